@@ -1,0 +1,26 @@
+# Compile settings shared by every project target (never forced on a parent project's targets).
+add_library(hexgrove_options INTERFACE)
+add_library(hexgrove::options ALIAS hexgrove_options)
+target_compile_features(hexgrove_options INTERFACE cxx_std_20)
+target_include_directories(hexgrove_options INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(hexgrove_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(hexgrove_options INTERFACE -fcoroutines)
+  endif()
+  if(HEXGROVE_WERROR)
+    target_compile_options(hexgrove_options INTERFACE -Werror)
+  endif()
+  if(HEXGROVE_SANITIZE)
+    target_compile_options(hexgrove_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=undefined)
+    target_link_options(hexgrove_options INTERFACE -fsanitize=address,undefined)
+  endif()
+endif()
+
+# Globs one folder's sources into a static library; new files need no CMake edit.
+function(hexgrove_glob_sources out_var folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/loop/routine.h"
+#include "platform/scene/component.h"
+
+namespace framework {
+
+// Runs routines for code that has no component of its own. One host per scene, built on first
+// use on an object of its own; it ends with its scene.
+class StaticRoutineHost : public platform::Component {
+ public:
+  const char* TypeName() const override { return "StaticRoutineHost"; }
+
+  static platform::RoutineHandle Start(platform::Routine routine);
+  static void Stop(platform::RoutineHandle handle);
+  // The host defines no named routines, so these find nothing to start.
+  static platform::RoutineHandle Start(std::string_view methodName);
+  static platform::RoutineHandle Start(std::string_view methodName, float value);
+
+  // The registered host (possibly destroyed), for tests.
+  static StaticRoutineHost* Registered() { return m_instance.Get(); }
+
+  void OnDestroy() override;
+
+ private:
+  static StaticRoutineHost* Build();
+
+  static inline platform::Ref<StaticRoutineHost> m_instance{};
+};
+
+}  // namespace framework

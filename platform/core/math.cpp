@@ -1,0 +1,175 @@
+#include "platform/core/math.h"
+
+#include <cmath>
+
+namespace platform::math {
+namespace {
+
+constexpr float kEpsilon = 1e-6f;
+
+// Smoothing times at or below this behave like an instant snap without dividing by zero.
+constexpr float kMinSmoothTime = 1e-4f;
+
+float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0.0f) wrapped += 360.0f;
+  if (wrapped >= 360.0f) wrapped -= 360.0f;
+  return wrapped;
+}
+
+}  // namespace
+
+Quat AngleAxis(float degrees, const Vec3& axis) {
+  const float length = glm::length(axis);
+  if (length < kEpsilon) return Identity();
+  return glm::angleAxis(degrees * kDegToRad, axis / length);
+}
+
+Quat FromEulerDegrees(const Vec3& degrees) {
+  const Quat yaw = glm::angleAxis(degrees.y * kDegToRad, Vec3(0, 1, 0));
+  const Quat pitch = glm::angleAxis(degrees.x * kDegToRad, Vec3(1, 0, 0));
+  const Quat roll = glm::angleAxis(degrees.z * kDegToRad, Vec3(0, 0, 1));
+  return yaw * pitch * roll;
+}
+
+Vec3 ToEulerDegrees(const Quat& q) {
+  // Rotation matrix entries for R = Ry * Rx * Rz; m[col][row] in GLM.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // Row 1, column 2 is -sin(pitch).
+  const float sinPitch = Clamp(-m[2][1], -1.0f, 1.0f);
+  const float pitch = std::asin(sinPitch);
+  float yaw;
+  float roll;
+  if (std::fabs(sinPitch) < 0.9999f) {
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Gimbal lock: fold roll into yaw.
+    yaw = std::atan2(-m[0][2], m[0][0]);
+    roll = 0.0f;
+  }
+  return Vec3(pitch * kRadToDeg, Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg));
+}
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+  const float forwardLength = glm::length(forward);
+  if (forwardLength < kEpsilon) return Identity();
+  const Vec3 f = forward / forwardLength;
+  Vec3 right = glm::cross(up, f);
+  if (glm::length(right) < kEpsilon) {
+    // Up parallel to forward: any perpendicular right will do; pick one deterministically.
+    right = glm::cross(std::fabs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+  }
+  right = glm::normalize(right);
+  const Vec3 trueUp = glm::cross(f, right);
+  glm::mat3 basis;
+  basis[0] = right;
+  basis[1] = trueUp;
+  basis[2] = f;
+  return glm::normalize(glm::quat_cast(basis));
+}
+
+Quat Nlerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+  const Quat mixed(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
+                   a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
+  const float length = glm::length(mixed);
+  return length < kEpsilon ? a : mixed / length;
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  Quat target = b;
+  float cosine = glm::dot(a, b);
+  if (cosine < 0.0f) {
+    target = -b;
+    cosine = -cosine;
+  }
+  if (cosine > 0.9995f) return Nlerp(a, target, t);
+  const float angle = std::acos(cosine);
+  const float sinAngle = std::sin(angle);
+  const float wa = std::sin((1.0f - t) * angle) / sinAngle;
+  const float wb = std::sin(t * angle) / sinAngle;
+  return glm::normalize(Quat(wa * a.w + wb * target.w, wa * a.x + wb * target.x,
+                             wa * a.y + wb * target.y, wa * a.z + wb * target.z));
+}
+
+float AngleBetween(const Quat& a, const Quat& b) {
+  const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+  return 2.0f * std::acos(Clamp(d, 0.0f, 1.0f)) * kRadToDeg;
+}
+
+float Angle(const Vec3& from, const Vec3& to) {
+  const float denominator = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (denominator < 1e-15f) return 0.0f;
+  const float cosine = Clamp(glm::dot(from, to) / denominator, -1.0f, 1.0f);
+  return std::acos(cosine) * kRadToDeg;
+}
+
+Vec3 NormalizedOrZero(const Vec3& v) {
+  const float length = glm::length(v);
+  return length < 1e-5f ? Vec3(0.0f) : v / length;
+}
+
+void OrthoNormalize(Vec3& normal, Vec3& tangent) {
+  normal = NormalizedOrZero(normal);
+  if (normal == Vec3(0.0f)) normal = Vec3(1, 0, 0);
+  tangent -= normal * glm::dot(normal, tangent);
+  tangent = NormalizedOrZero(tangent);
+  if (tangent == Vec3(0.0f)) {
+    // Tangent was parallel to the normal: choose any perpendicular direction.
+    tangent = glm::normalize(glm::cross(normal, std::fabs(normal.y) < 0.9f ? Vec3(0, 1, 0)
+                                                                          : Vec3(1, 0, 0)));
+  }
+}
+
+Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta) {
+  const Vec3 delta = target - current;
+  const float distance = glm::length(delta);
+  if (distance <= maxDistanceDelta || distance < kEpsilon) return target;
+  return current + delta / distance * maxDistanceDelta;
+}
+
+float MoveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+
+Vec2 ClampMagnitude(const Vec2& v, float maxLength) {
+  const float length = glm::length(v);
+  return length > maxLength && length > 0.0f ? v * (maxLength / length) : v;
+}
+
+Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
+  const float length = glm::length(v);
+  return length > maxLength && length > 0.0f ? v * (maxLength / length) : v;
+}
+
+namespace {
+
+template <typename T>
+T SmoothDampImpl(const T& current, const T& target, T& rate, float smoothTime, float dt) {
+  smoothTime = smoothTime < kMinSmoothTime ? kMinSmoothTime : smoothTime;
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const T change = current - target;
+  const T temp = (rate + omega * change) * dt;
+  rate = (rate - omega * temp) * e;
+  return target + (change + temp) * e;
+}
+
+}  // namespace
+
+float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt) {
+  return SmoothDampImpl(current, target, rate, smoothTime, dt);
+}
+Vec2 SmoothDamp(const Vec2& current, const Vec2& target, Vec2& rate, float smoothTime, float dt) {
+  return SmoothDampImpl(current, target, rate, smoothTime, dt);
+}
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& rate, float smoothTime, float dt) {
+  return SmoothDampImpl(current, target, rate, smoothTime, dt);
+}
+
+}  // namespace platform::math

@@ -1,0 +1,79 @@
+#pragma once
+
+// Engine math on GLM. Conventions used everywhere in the engine and the game:
+// - y is up, +z is forward, +x is right; a rotation of +θ about y turns +z toward +x (yaw right),
+//   a rotation of +θ about x turns +z downward (pitch down).
+// - Euler angles are in degrees and applied in the order z, then x, then y (roll, pitch, yaw):
+//   q = yaw(y) * pitch(x) * roll(z). Reading them back gives x in [-90, 90] and y, z in [0, 360).
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
+
+namespace math {
+
+inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 kDown{0.0f, -1.0f, 0.0f};
+inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
+
+inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+template <typename T>
+T Clamp(T value, T low, T high) {
+  return value < low ? low : (value > high ? high : value);
+}
+inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+
+// Rotation from Euler angles in degrees (z, then x, then y).
+Quat FromEulerDegrees(const Vec3& degrees);
+// Euler angles in degrees of a rotation, the inverse of FromEulerDegrees.
+Vec3 ToEulerDegrees(const Quat& rotation);
+// Rotation of `degrees` about `axis` (need not be unit length).
+Quat AngleAxis(float degrees, const Vec3& axis);
+
+// Rotation whose +z points along `forward` and whose +y lies in the plane of `forward` and `up`.
+// A zero forward gives the identity; an up parallel to forward picks another up.
+Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
+
+// Normalised linear interpolation (t clamped to [0, 1]); takes the shorter way round.
+Quat Nlerp(const Quat& a, const Quat& b, float t);
+// Spherical interpolation (t clamped to [0, 1]); takes the shorter way round.
+Quat Slerp(const Quat& a, const Quat& b, float t);
+// Angle in degrees between two rotations.
+float AngleBetween(const Quat& a, const Quat& b);
+
+// Angle in degrees between two vectors, 0 when either is (near) zero.
+float Angle(const Vec3& from, const Vec3& to);
+// Makes `normal` unit length and `tangent` perpendicular to it and unit length.
+void OrthoNormalize(Vec3& normal, Vec3& tangent);
+// Moves `current` toward `target` by at most `maxDistanceDelta`, never overshooting.
+Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta);
+float MoveTowards(float current, float target, float maxDelta);
+// Length with zero-safe normalisation.
+Vec3 NormalizedOrZero(const Vec3& v);
+Vec2 ClampMagnitude(const Vec2& v, float maxLength);
+Vec3 ClampMagnitude(const Vec3& v, float maxLength);
+
+// Critically damped smoothing toward `target` over roughly `smoothTime` seconds; `rate` is the
+// caller-held velocity state. No speed limit is applied.
+float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt);
+Vec2 SmoothDamp(const Vec2& current, const Vec2& target, Vec2& rate, float smoothTime, float dt);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& rate, float smoothTime, float dt);
+
+}  // namespace math
+}  // namespace platform

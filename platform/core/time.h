@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct TimeState {
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+  double sceneTime = 0.0;
+  int64_t frameCount = 0;
+  int targetFrameRate = -1;
+  bool inPhysicsStep = false;
+};
+
+// Game time as the frame loop publishes it. Read-only for components; the loop writes it.
+class Time {
+ public:
+  // Scaled frame step of the current frame; inside a physics step it reads the physics step,
+  // so code shared by both ticks sees the step that drives it.
+  static float DeltaTime() { return state_.inPhysicsStep ? state_.fixedDeltaTime : state_.deltaTime; }
+  static float UnscaledDeltaTime() { return state_.unscaledDeltaTime; }
+  static float FixedDeltaTime() { return state_.fixedDeltaTime; }
+  static float TimeScale() { return state_.timeScale; }
+  // Scaled seconds since the scene started.
+  static double SceneTime() { return state_.sceneTime; }
+  static int64_t FrameCount() { return state_.frameCount; }
+  static int TargetFrameRate() { return state_.targetFrameRate; }
+  static bool InPhysicsStep() { return state_.inPhysicsStep; }
+
+  static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }
+  static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step; }
+  static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
+
+  // The frame loop's write access.
+  static TimeState& Mutable() { return state_; }
+
+ private:
+  static inline TimeState state_{};
+};
+
+}  // namespace platform

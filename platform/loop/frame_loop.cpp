@@ -1,0 +1,62 @@
+#include "platform/loop/frame_loop.h"
+
+#include "platform/core/time.h"
+
+namespace platform {
+
+FrameLoop::FrameLoop(SceneManager& scenes, FrameLoopSettings settings)
+    : scenes_(scenes), settings_(settings) {
+  Time::SetFixedDeltaTime(settings_.physicsStep);
+}
+
+void FrameLoop::RunFrame(float unscaledDelta) {
+  TimeState& time = Time::Mutable();
+  time.unscaledDeltaTime = unscaledDelta;
+  time.deltaTime = unscaledDelta * time.timeScale;
+  time.sceneTime += time.deltaTime;
+  ++time.frameCount;
+
+  if (inputLatch_) inputLatch_();
+  Scene* scene = scenes_.ActiveScene();
+  if (scene) {
+    scene->RunPendingStarts();
+
+    accumulator_ += time.deltaTime;
+    physicsStepsLastFrame_ = 0;
+    const double step = time.fixedDeltaTime;
+    // A small tolerance keeps 0.02 s frames from losing a step to rounding.
+    while (step > 0.0 && accumulator_ + 1e-9 >= step) {
+      if (physicsStepsLastFrame_ >= settings_.maxPhysicsStepsPerFrame) {
+        accumulator_ = 0.0;
+        break;
+      }
+      time.inPhysicsStep = true;
+      scene->PhysicsStep(time.fixedDeltaTime);
+      time.inPhysicsStep = false;
+      accumulator_ -= step;
+      ++physicsStepsLastFrame_;
+    }
+
+    scene->Frame(time.sceneTime);
+    scene->LateFrame();
+    scene->EndFrame(time.sceneTime);
+  }
+  if (scenes_.HasPendingLoad()) {
+    accumulator_ = 0.0;
+    scenes_.PerformPendingLoad();
+  }
+}
+
+void FrameLoop::RunFrames(int count, float unscaledDelta) {
+  for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
+}
+
+void FrameLoop::RunSeconds(float seconds, float unscaledDelta) {
+  double elapsed = 0.0;
+  while (elapsed + 1e-9 < seconds) {
+    RunFrame(unscaledDelta);
+    elapsed += unscaledDelta;
+  }
+}
+
+}  // namespace platform

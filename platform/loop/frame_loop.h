@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/loop/scene_manager.h"
+
+namespace platform {
+
+struct FrameLoopSettings {
+  float physicsStep = 0.02f;       // seconds of game time per physics step
+  int maxPhysicsStepsPerFrame = 8;  // a slow frame drops time rather than spiralling
+};
+
+// One frame of the engine, in this order: input latch, first activations, physics steps from
+// the accumulator, frame ticks and frame routines, late-frame ticks, deferred destroys, then a
+// pending scene load.
+class FrameLoop {
+ public:
+  explicit FrameLoop(SceneManager& scenes, FrameLoopSettings settings = {});
+
+  // Called at the start of every frame, before anything ticks (the input back end latches here).
+  void SetInputLatch(std::function<void()> latch) { inputLatch_ = std::move(latch); }
+
+  // Runs one frame of `unscaledDelta` seconds of real time.
+  void RunFrame(float unscaledDelta);
+  void RunFrames(int count, float unscaledDelta);
+  // Runs frames of `unscaledDelta` until `seconds` of real time passed.
+  void RunSeconds(float seconds, float unscaledDelta);
+
+  int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+  const FrameLoopSettings& Settings() const { return settings_; }
+
+ private:
+  SceneManager& scenes_;
+  FrameLoopSettings settings_;
+  std::function<void()> inputLatch_;
+  double accumulator_ = 0.0;
+  int physicsStepsLastFrame_ = 0;
+};
+
+}  // namespace platform

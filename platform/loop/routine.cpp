@@ -1,0 +1,60 @@
+#include "platform/loop/routine.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Size-class free lists of coroutine frames (single thread, never shrinks).
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClassCount = 16;
+
+std::vector<void*>& FreeList(std::size_t sizeClass) {
+  static std::vector<void*> lists[kClassCount];
+  return lists[sizeClass];
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t sizeClass = (size + kClassSize - 1) / kClassSize;
+  if (sizeClass < kClassCount) {
+    auto& list = FreeList(sizeClass);
+    if (!list.empty()) {
+      void* block = list.back();
+      list.pop_back();
+      return block;
+    }
+    return ::operator new(sizeClass * kClassSize);
+  }
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* pointer, std::size_t size) noexcept {
+  const std::size_t sizeClass = (size + kClassSize - 1) / kClassSize;
+  if (sizeClass < kClassCount) {
+    auto& list = FreeList(sizeClass);
+    try {
+      list.push_back(pointer);
+      return;
+    } catch (...) {
+    }
+    ::operator delete(pointer);
+    return;
+  }
+  ::operator delete(pointer);
+}
+
+bool Routine::Step() {
+  if (Done()) return false;
+  handle_.resume();
+  if (handle_.promise().error) {
+    std::exception_ptr error = std::exchange(handle_.promise().error, nullptr);
+    std::rethrow_exception(error);
+  }
+  return !handle_.done();
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/loop/routine.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+
+class Component;
+
+// Runs the routines started on the components of one scene and resumes each after the wait it
+// yielded. Slots are recycled, so resuming and restarting allocate nothing once warmed up.
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // Runs the first step at once, inside this call.
+  RoutineHandle Start(Component& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAllOf(const Component& owner);
+  void StopAll();
+  bool IsRunning(RoutineHandle handle) const;
+  size_t RunningCount() const { return running_; }
+
+  // Frame loop entry points.
+  void ResumeAfterPhysicsStep();
+  void ResumeFrame(double sceneTime);
+
+ private:
+  struct Slot {
+    Routine routine;
+    Ref<Component> owner;
+    Wait wait{};
+    double resumeAt = 0.0;
+    uint32_t generation = 1;
+    bool active = false;
+    bool executing = false;      // inside Step(): its frame must not be destroyed yet
+    bool stopRequested = false;  // stopped while executing
+  };
+
+  void StepSlot(uint32_t index);
+  void Park(uint32_t index);
+  void Finish(uint32_t index);
+  void ResumeWaitersOf(RoutineHandle finished);
+  void ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> waitingFrame_;
+  std::vector<uint32_t> waitingPhysics_;
+  std::vector<uint32_t> waitingSeconds_;
+  std::vector<uint32_t> waitingRoutine_;
+  std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> finishedScratch_;
+  double sceneTime_ = 0.0;
+  size_t running_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "platform/loop/routine.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+
+class Collider;
+class FieldVisitor;
+class Scene;
+class SceneObject;
+class Transform;
+struct CapsuleHit;
+
+// Behaviour or data attached to a scene object. The scene calls the hooks below; hooks of
+// disabled components and of components on inactive objects do not run.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  SceneObject& GetSceneObject() const { return *object_; }
+  Transform& GetTransform() const;
+  Scene& GetScene() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+  // Routines run on this component; they end when it is destroyed or its object deactivates.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Editor-set fields, listed once for loading, saving and dumping.
+  virtual void Fields(FieldVisitor& visitor);
+  // Registered type name (set by the type registry; empty for unregistered types).
+  virtual const char* TypeName() const { return ""; }
+
+  // Lifecycle hooks.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCapsuleHit(const CapsuleHit& /*hit*/) {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+  bool pendingDestroy_ = false;
+  bool alive_ = true;             // cleared when destruction takes effect
+};
+
+}  // namespace platform

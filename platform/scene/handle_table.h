@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Generation-checked slots that tell whether an engine object is still alive. An object keeps
+// its slot index and the generation it was given; destroying it bumps the slot's generation, so
+// every reference taken earlier tests as absent without touching the object's memory.
+class HandleTable {
+ public:
+  struct Handle {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+  };
+
+  static Handle Acquire();
+  static void Release(Handle handle);
+  static bool IsAlive(Handle handle) {
+    const auto& slots = Slots();
+    return handle.generation != 0 && handle.index < slots.size() &&
+           slots[handle.index] == handle.generation;
+  }
+
+ private:
+  static std::vector<uint32_t>& Slots();
+  static std::vector<uint32_t>& FreeList();
+};
+
+}  // namespace platform

@@ -1,0 +1,330 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+Scene*& ActiveScene() {
+  static Scene* active = nullptr;
+  return active;
+}
+
+void ReportHookError(const Component& component, const char* what) {
+  Log::Error(std::string(what) + " (in " + component.TypeName() + " on '" + component.Name() + "')");
+}
+
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+  if (!ActiveScene()) ActiveScene() = this;
+}
+
+Scene::~Scene() {
+  DestroyAll();
+  if (ActiveScene() == this) ActiveScene() = nullptr;
+}
+
+Scene* Scene::Active() { return ActiveScene(); }
+void Scene::MakeActive() { ActiveScene() = this; }
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  SceneObject& created = *object;
+  created.sceneIndex_ = objects_.size();
+  objects_.push_back(std::move(object));
+  if (parent) created.transform_.SetParent(parent, false);
+  return created;
+}
+
+SceneObject& Scene::Spawn(const SceneTemplate& source, Transform* parent) {
+  BeginBatch();
+  SceneObject* built = nullptr;
+  try {
+    built = &source.Build(*this, parent);
+  } catch (...) {
+    EndBatch();
+    throw;
+  }
+  EndBatch();
+  return *built;
+}
+
+SceneObject& Scene::Spawn(const SceneTemplate& source, const Vec3& position, const Quat& rotation,
+                          Transform* parent) {
+  BeginBatch();
+  SceneObject* built = nullptr;
+  try {
+    built = &source.Build(*this, parent);
+    built->GetTransform().SetPositionAndRotation(position, rotation);
+  } catch (...) {
+    EndBatch();
+    throw;
+  }
+  EndBatch();
+  return *built;
+}
+
+void Scene::BeginBatch() { ++batchDepth_; }
+
+void Scene::EndBatch() {
+  if (batchDepth_ <= 0) return;
+  if (--batchDepth_ > 0) return;
+  // Creation steps may spawn more (nested batches run their own creation at once) or add
+  // components (queued here and handled by this loop).
+  std::vector<Component*> batch;
+  batch.swap(pendingCreate_);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component& component = *batch[i];
+    if (component.alive_ && component.enabled_ && component.object_->ActiveInHierarchy()) {
+      CreateComponent(component);
+    }
+    if (!pendingCreate_.empty()) {
+      batch.insert(batch.end(), pendingCreate_.begin(), pendingCreate_.end());
+      pendingCreate_.clear();
+    }
+  }
+  for (Component* component : batch) {
+    if (component->alive_ && component->created_ && component->enabled_ &&
+        component->object_->ActiveInHierarchy()) {
+      EnableComponent(*component);
+    }
+  }
+}
+
+void Scene::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+  if (batchDepth_ > 0) {
+    pendingCreate_.push_back(&component);
+    return;
+  }
+  if (component.enabled_ && component.object_->ActiveInHierarchy()) {
+    CreateComponent(component);
+    EnableComponent(component);
+  }
+}
+
+void Scene::CallSafely(Component& component, void (Component::*hook)()) {
+  try {
+    (component.*hook)();
+  } catch (const std::exception& error) {
+    ReportHookError(component, error.what());
+  } catch (...) {
+    ReportHookError(component, "unknown error");
+  }
+}
+
+void Scene::CreateComponent(Component& component) {
+  if (component.created_) return;
+  component.created_ = true;
+  pendingStart_.push_back(&component);
+  CallSafely(component, &Component::OnCreate);
+}
+
+void Scene::EnableComponent(Component& component) {
+  if (component.enabledNotified_ || !component.alive_ || !component.created_) return;
+  component.enabledNotified_ = true;
+  CallSafely(component, &Component::OnEnable);
+}
+
+void Scene::DisableComponent(Component& component) {
+  if (!component.enabledNotified_) return;
+  component.enabledNotified_ = false;
+  CallSafely(component, &Component::OnDisable);
+}
+
+void Scene::RunPendingStarts() {
+  // A start may create components that start next time round.
+  while (!pendingStart_.empty()) {
+    startScratch_.swap(pendingStart_);
+    for (Component* component : startScratch_) {
+      if (component->started_) continue;
+      if (!component->alive_) continue;
+      if (!component->IsActiveAndEnabled()) {
+        pendingStart_.push_back(component);  // starts when it is first active
+        continue;
+      }
+      component->started_ = true;
+      CallSafely(*component, &Component::OnStart);
+    }
+    startScratch_.clear();
+    // Components still waiting for activation stay queued without looping forever.
+    bool anyReady = false;
+    for (Component* component : pendingStart_) {
+      if (component->alive_ && !component->started_ && component->IsActiveAndEnabled()) {
+        anyReady = true;
+        break;
+      }
+    }
+    if (!anyReady) break;
+  }
+}
+
+void Scene::Dispatch(Hook hook) {
+  // Walk a snapshot so hooks that spawn or destroy do not disturb the iteration.
+  snapshot_.assign(components_.begin(), components_.end());
+  for (Component* component : snapshot_) {
+    if (!component->alive_ || !component->started_ || !component->enabled_ ||
+        !component->object_->ActiveInHierarchy()) {
+      continue;
+    }
+    try {
+      switch (hook) {
+        case Hook::PhysicsStep:
+          component->OnPhysicsStep();
+          break;
+        case Hook::Frame:
+          component->OnFrame();
+          break;
+        case Hook::LateFrame:
+          component->OnLateFrame();
+          break;
+      }
+    } catch (const std::exception& error) {
+      ReportHookError(*component, error.what());
+    } catch (...) {
+      ReportHookError(*component, "unknown error");
+    }
+  }
+}
+
+void Scene::PhysicsStep(float step) {
+  Dispatch(Hook::PhysicsStep);
+  for (auto& entry : systems_) entry.second->StepPhysics(step);
+  routines_.ResumeAfterPhysicsStep();
+}
+
+void Scene::Frame(double sceneTime) {
+  sceneTime_ = sceneTime;
+  Dispatch(Hook::Frame);
+  routines_.ResumeFrame(sceneTime);
+}
+
+void Scene::LateFrame() { Dispatch(Hook::LateFrame); }
+
+void Scene::Destroy(SceneObject& object, float delay) {
+  if (!object.IsAlive()) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<SceneObject>(&object), sceneTime_ + delay});
+    return;
+  }
+  RequestDestroy(object);
+}
+
+void Scene::RequestDestroy(SceneObject& object) {
+  if (object.pendingDestroy_ || !object.IsAlive()) return;
+  object.pendingDestroy_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (!component.alive_ || component.pendingDestroy_) return;
+  component.pendingDestroy_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+
+void Scene::DestroyComponentNow(Component& component) {
+  if (!component.alive_) return;
+  DisableComponent(component);
+  routines_.StopAllOf(component);
+  if (component.created_) CallSafely(component, &Component::OnDestroy);
+  component.alive_ = false;
+  component.MarkDestroyed();
+  componentsDirty_ = true;
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (!object.IsAlive()) return;
+  // Children first, deepest last in the hierarchy order of a depth-first walk.
+  while (!object.transform_.children_.empty()) {
+    DestroyNow(object.transform_.children_.back()->GetSceneObject());
+  }
+  for (auto& component : object.components_) DestroyComponentNow(*component);
+  object.transform_.alive_ = false;
+  object.transform_.MarkDestroyed();
+  object.transform_.DetachFromParent();
+  object.MarkDestroyed();
+  // Park the object: Refs may still read it until the scene ends.
+  const size_t index = object.sceneIndex_;
+  if (index < objects_.size() && objects_[index].get() == &object) {
+    parked_.push_back(std::move(objects_[index]));
+    if (index != objects_.size() - 1) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->sceneIndex_ = index;
+    }
+    objects_.pop_back();
+  }
+}
+
+void Scene::EndFrame(double sceneTime) {
+  sceneTime_ = sceneTime;
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].at <= sceneTime_) {
+      if (SceneObject* object = delayedDestroys_[i].object.Live()) RequestDestroy(*object);
+      delayedDestroys_[i] = delayedDestroys_.back();
+      delayedDestroys_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  // Destroying may queue further destroys (OnDestroy hooks); drain until empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Component*> components;
+    components.swap(componentDestroyQueue_);
+    for (Component* component : components) DestroyComponentNow(*component);
+    std::vector<SceneObject*> objects;
+    objects.swap(destroyQueue_);
+    for (SceneObject* object : objects) DestroyNow(*object);
+  }
+  if (componentsDirty_) {
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return !c->alive_; }),
+                      components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return !c->alive_; }),
+                        pendingStart_.end());
+    componentsDirty_ = false;
+  }
+  for (auto& entry : systems_) entry.second->EndFrame();
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> roots;
+  for (const auto& object : objects_) {
+    if (!object->transform_.Parent()) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+void Scene::DestroyAll() {
+  unloading_ = true;
+  routines_.StopAll();
+  for (Component* component : components_) {
+    if (component->alive_) DisableComponent(*component);
+  }
+  for (Component* component : components_) {
+    if (component->alive_ && component->created_) CallSafely(*component, &Component::OnDestroy);
+    if (component->alive_) {
+      component->alive_ = false;
+      component->MarkDestroyed();
+    }
+  }
+  for (auto& object : objects_) {
+    object->transform_.MarkDestroyed();
+    object->MarkDestroyed();
+  }
+  routines_.StopAll();
+  components_.clear();
+  systems_.clear();
+  // Children's transforms point at parents; clear links before freeing in any order.
+  for (auto& object : objects_) object->transform_.children_.clear();
+  objects_.clear();
+  parked_.clear();
+}
+
+}  // namespace platform

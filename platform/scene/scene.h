@@ -1,0 +1,140 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/loop/routine_scheduler.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/scene_system.h"
+#include "platform/scene/scene_template.h"
+
+namespace platform {
+
+// One loaded world: its objects, their components, their routines and per-scene systems.
+// Destroyed objects stay parked (readable, but absent through every Ref) until the scene ends.
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // The scene the frame loop is running (the last one made active); nullptr when none.
+  static Scene* Active();
+  void MakeActive();
+
+  // Creates an empty object. Outside a build batch, components added to it are created at once.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+  // Builds a copy of a template; its creation steps run during the call, its first activation
+  // before its first tick.
+  SceneObject& Spawn(const SceneTemplate& source, Transform* parent = nullptr);
+  SceneObject& Spawn(const SceneTemplate& source, const Vec3& position, const Quat& rotation,
+                     Transform* parent = nullptr);
+
+  // Destruction takes effect at the end of the frame (or once `delay` seconds have passed).
+  void Destroy(SceneObject& object, float delay = 0.0f);
+  void Destroy(Component& component);
+  void DestroyImmediate(SceneObject& object);
+
+  // While a batch is open, creation steps are queued; closing the outermost batch runs them all
+  // (every creation step of the batch before any first activation).
+  void BeginBatch();
+  void EndBatch();
+
+  // First active and enabled component of type T, in creation order.
+  template <typename T>
+  T* FindFirst() const {
+    for (Component* component : components_) {
+      if (!component->alive_ || !component->IsActiveAndEnabled()) continue;
+      if (auto* typed = dynamic_cast<T*>(component)) return typed;
+    }
+    return nullptr;
+  }
+
+  // Root objects in creation order (live ones only).
+  std::vector<SceneObject*> Roots() const;
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t ComponentCount() const { return components_.size(); }
+  const std::vector<Component*>& LiveComponents() const { return components_; }
+
+  RoutineScheduler& Routines() { return routines_; }
+
+  // Transforms that track physics and moved since the collision layer last looked. The caller
+  // clears the list (and each transform's sync flag) after consuming it.
+  std::vector<Transform*>& MovedTransforms() { return movedTransforms_; }
+  void QueueMovedTransform(Transform& transform) { movedTransforms_.push_back(&transform); }
+
+  // Per-scene engine services, built on first request.
+  template <typename T>
+  T& System() {
+    for (auto& [type, system] : systems_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
+    }
+    auto system = std::make_unique<T>(*this);
+    T& created = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return created;
+  }
+  template <typename T>
+  T* FindSystem() const {
+    for (auto& [type, system] : systems_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    }
+    return nullptr;
+  }
+
+  // Frame loop entry points, in the order the loop calls them.
+  void RunPendingStarts();
+  void PhysicsStep(float step);
+  void Frame(double sceneTime);
+  void LateFrame();
+  void EndFrame(double sceneTime);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  enum class Hook { PhysicsStep, Frame, LateFrame };
+
+  void RegisterComponent(Component& component);
+  void CreateComponent(Component& component);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void Dispatch(Hook hook);
+  void CallSafely(Component& component, void (Component::*hook)());
+  void RequestDestroy(SceneObject& object);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void DestroyAll();
+
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> parked_;
+  std::vector<std::unique_ptr<Component>> parkedComponents_;
+  std::vector<Component*> components_;
+  std::vector<Component*> snapshot_;
+  std::vector<Component*> pendingCreate_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> startScratch_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Transform*> movedTransforms_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  RoutineScheduler routines_;
+  int batchDepth_ = 0;
+  double sceneTime_ = 0.0;
+  bool componentsDirty_ = false;
+  bool unloading_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+Transform* Transform::Root() {
+  Transform* node = this;
+  while (node->parent_) node = node->parent_;
+  return node;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* node = this; node; node = node->parent_) {
+    if (node == &ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  const Vec3 worldPosition = Position();
+  const Quat worldRotation = Rotation();
+  const Vec3 worldScale = LossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    if (parent_) {
+      const Quat parentRotation = parent_->Rotation();
+      const Vec3 parentScale = parent_->LossyScale();
+      localRotation_ = glm::normalize(glm::inverse(parentRotation) * worldRotation);
+      localPosition_ = parent_->InverseTransformPoint(worldPosition);
+      localScale_ = worldScale / glm::max(parentScale, Vec3(1e-6f));
+    } else {
+      localPosition_ = worldPosition;
+      localRotation_ = worldRotation;
+      localScale_ = worldScale;
+    }
+  }
+  MarkDirty();
+  GetSceneObject().RefreshActive();
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+  localPosition_ = position;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& rotation) {
+  localRotation_ = rotation;
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& scale) {
+  localScale_ = scale;
+  MarkDirty();
+}
+
+void Transform::MarkDirty() {
+  worldDirty_ = true;
+  if (tracksPhysics_ && !physicsDirty_) GetScene().QueueMovedTransform(*this);
+  physicsDirty_ = true;
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    localToWorld_ = parent_->LocalToWorld() * local;
+    worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldDirty_ = false;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  UpdateWorld();
+  return localToWorld_;
+}
+
+Vec3 Transform::Position() const {
+  if (!parent_) return localPosition_;
+  return Vec3(LocalToWorld()[3]);
+}
+
+Quat Transform::Rotation() const {
+  if (!parent_) return localRotation_;
+  UpdateWorld();
+  return worldRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation)
+                           : rotation);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+}
+
+}  // namespace platform

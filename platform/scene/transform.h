@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Position, rotation and scale of a scene object, local to its parent. World values are derived
+// and cached; changing a transform marks it and its descendants dirty.
+class Transform : public Component {
+ public:
+  const char* TypeName() const override { return "Transform"; }
+
+  Transform* Parent() const { return parent_; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* Child(int index) const { return children_[static_cast<size_t>(index)]; }
+  Transform* Root();
+  bool IsChildOf(const Transform& ancestor) const;
+  // Reparents; with keepWorld the world pose stays, otherwise the local values stay.
+  void SetParent(Transform* parent, bool keepWorld = true);
+
+  const Vec3& LocalPosition() const { return localPosition_; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  const Vec3& LocalScale() const { return localScale_; }
+  Vec3 LocalEulerAngles() const { return math::ToEulerDegrees(localRotation_); }
+  void SetLocalPosition(const Vec3& position);
+  void SetLocalRotation(const Quat& rotation);
+  void SetLocalScale(const Vec3& scale);
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEulerDegrees(degrees)); }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 EulerAngles() const { return math::ToEulerDegrees(Rotation()); }
+  Vec3 LossyScale() const;
+  void SetPosition(const Vec3& position);
+  void SetRotation(const Quat& rotation);
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEulerDegrees(degrees)); }
+  void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+
+  Vec3 Forward() const { return Rotation() * math::kForward; }
+  Vec3 Right() const { return Rotation() * math::kRight; }
+  Vec3 Up() const { return Rotation() * math::kUp; }
+
+  const Mat4& LocalToWorld() const;
+  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  // Directions ignore scale and position.
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+  }
+
+  // Moves that the physics world must see set this; the collision layer clears it.
+  bool NeedsPhysicsSync() const { return physicsDirty_; }
+  void ClearPhysicsSync() { physicsDirty_ = false; }
+  // Transforms with colliders ask to be queued on the scene when they move.
+  void SetTracksPhysics(bool tracks) { tracksPhysics_ = tracks; }
+  bool TracksPhysics() const { return tracksPhysics_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+
+  void MarkDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = math::Identity();
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  mutable Mat4 localToWorld_{1.0f};
+  mutable Quat worldRotation_ = math::Identity();
+  mutable bool worldDirty_ = true;
+  bool physicsDirty_ = true;
+  bool tracksPhysics_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/core/math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(EulerAngles, YawTurnsForwardTowardRightAndPitchTurnsItDown) {
+  ExpectVecNear(math::FromEulerDegrees({0, 90, 0}) * math::kForward, {1, 0, 0});
+  ExpectVecNear(math::FromEulerDegrees({30, 0, 0}) * math::kForward,
+                {0, -0.5f, std::sqrt(3.0f) / 2.0f});
+  // Roll is applied first, then pitch, then yaw: the right axis after roll 90 is up.
+  ExpectVecNear(math::FromEulerDegrees({0, 0, 90}) * math::kRight, {0, 1, 0});
+}
+
+TEST(EulerAngles, RoundTripThroughQuaternion) {
+  const Vec3 cases[] = {{10, 20, 30}, {-45, 270, 5}, {0, 359, 0}, {89, 0, 0}, {30, 180, 0}};
+  for (const Vec3& degrees : cases) {
+    const Quat q = math::FromEulerDegrees(degrees);
+    const Quat back = math::FromEulerDegrees(math::ToEulerDegrees(q));
+    EXPECT_LT(math::AngleBetween(q, back), 0.01f) << degrees.x << "," << degrees.y << "," << degrees.z;
+  }
+}
+
+TEST(LookRotation, MapsForwardAndKeepsUpInPlane) {
+  const Quat q = math::LookRotation({1, 0, 1}, math::kUp);
+  ExpectVecNear(q * math::kForward, glm::normalize(Vec3(1, 0, 1)));
+  ExpectVecNear(q * math::kUp, {0, 1, 0});
+  // Looking down 30 degrees equals a pitch of +30.
+  const Quat down = math::LookRotation({0, -0.5f, std::sqrt(3.0f) / 2.0f});
+  EXPECT_LT(math::AngleBetween(down, math::FromEulerDegrees({30, 0, 0})), 0.01f);
+  // Degenerate inputs stay finite.
+  EXPECT_LT(math::AngleBetween(math::LookRotation({0, 0, 0}), math::Identity()), 1e-3f);
+  ExpectVecNear(math::LookRotation({0, 1, 0}) * math::kForward, {0, 1, 0});
+}
+
+TEST(Nlerp, HalfwayBetweenTwoYawsIsTheMiddleYaw) {
+  const Quat a = math::FromEulerDegrees({0, 0, 0});
+  const Quat b = math::FromEulerDegrees({0, 90, 0});
+  EXPECT_NEAR(math::ToEulerDegrees(math::Nlerp(a, b, 0.5f)).y, 45.0f, 1e-3f);
+  EXPECT_LT(math::AngleBetween(math::Nlerp(a, b, 2.0f), b), 1e-2f);  // t is clamped
+  // Shorter way round: 350 to 10 passes 0, not 180.
+  const Quat c = math::FromEulerDegrees({0, 350, 0});
+  const Quat d = math::FromEulerDegrees({0, 10, 0});
+  EXPECT_LT(math::AngleBetween(math::Nlerp(c, d, 0.5f), math::Identity()), 1e-2f);
+  EXPECT_LT(math::AngleBetween(math::Slerp(c, d, 0.5f), math::Identity()), 1e-2f);
+}
+
+TEST(SmoothDamp, FollowsTheCriticallyDampedFormulaAndKeepsRate) {
+  // Hand-computed: smoothTime 0.5 -> omega 4; dt 0.1 -> x 0.4;
+  // e = 1 / (1 + 0.4 + 0.0768 + 0.01504) = 0.670312...; change = -10; temp = (0 - 40) * 0.1 = -4
+  // rate = (0 + 16) * e = 10.725; result = 10 + (-14) * e = 0.615625
+  float rate = 0.0f;
+  const float e = 1.0f / (1.0f + 0.4f + 0.48f * 0.16f + 0.235f * 0.064f);
+  const float result = math::SmoothDamp(0.0f, 10.0f, rate, 0.5f, 0.1f);
+  EXPECT_NEAR(result, 10.0f - 14.0f * e, 1e-5f);
+  EXPECT_NEAR(rate, 16.0f * e, 1e-4f);
+  // The rate carries over: a second step moves further than the first did from rest.
+  const float second = math::SmoothDamp(result, 10.0f, rate, 0.5f, 0.1f);
+  EXPECT_GT(second - result, result - 0.0f);
+  // No speed limit and no overshoot: converges to the target.
+  float value = 0.0f;
+  Vec3 rate3(0.0f);
+  Vec3 v(0.0f);
+  for (int i = 0; i < 200; ++i) {
+    value = math::SmoothDamp(value, 100.0f, rate, 0.1f, 0.02f);
+    v = math::SmoothDamp(v, Vec3(1, 2, 3), rate3, 0.1f, 0.02f);
+  }
+  EXPECT_NEAR(value, 100.0f, 1e-2f);
+  ExpectVecNear(v, {1, 2, 3}, 1e-3f);
+  // A zero smoothing time snaps without dividing by zero.
+  float snapRate = 0.0f;
+  EXPECT_NEAR(math::SmoothDamp(0.0f, 5.0f, snapRate, 0.0f, 0.02f), 5.0f, 1e-3f);
+}
+
+TEST(VectorHelpers, AngleOrthoNormalizeMoveTowardsClamp) {
+  EXPECT_NEAR(math::Angle({1, 0, 0}, {0, 1, 0}), 90.0f, 1e-4f);
+  EXPECT_NEAR(math::Angle({1, 0, 0}, {-1, 0, 0}), 180.0f, 1e-3f);
+  EXPECT_EQ(math::Angle({0, 0, 0}, {0, 1, 0}), 0.0f);
+
+  Vec3 n(0, 2, 0);
+  Vec3 t(1, -1, 0);
+  math::OrthoNormalize(n, t);
+  ExpectVecNear(n, {0, 1, 0});
+  ExpectVecNear(t, {1, 0, 0});
+
+  ExpectVecNear(math::MoveTowards(Vec3(0), Vec3(10, 0, 0), 3.0f), {3, 0, 0});
+  ExpectVecNear(math::MoveTowards(Vec3(0), Vec3(1, 0, 0), 3.0f), {1, 0, 0});
+  EXPECT_EQ(math::Clamp(5, 0, 3), 3);
+  EXPECT_EQ(math::Clamp01(-1.0f), 0.0f);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene.h"
+#include "support/scene_fixture.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records every hook it receives as "<name>:<hook>".
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string label) : label_(std::move(label)) {}
+  const char* TypeName() const override { return "Recorder"; }
+  void OnCreate() override { Record("create"); }
+  void OnEnable() override { Record("enable"); }
+  void OnStart() override { Record("start"); }
+  void OnPhysicsStep() override { Record("physics"); }
+  void OnFrame() override {
+    Record("frame");
+    if (throwOnFrame) throw std::runtime_error("boom from " + label_);
+  }
+  void OnLateFrame() override { Record("late"); }
+  void OnDisable() override { Record("disable"); }
+  void OnDestroy() override { Record("destroy"); }
+  bool throwOnFrame = false;
+
+ private:
+  void Record(const char* hook) {
+    if (g_events) g_events->push_back(label_ + ":" + hook);
+  }
+  std::string label_;
+};
+
+class SceneLifecycleTest : public testing_support::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    g_events = &events;
+  }
+  void TearDown() override { g_events = nullptr; }
+  std::vector<std::string> events;
+};
+
+// A template built in code: a root with one recorder and a child with another.
+class PairTemplate : public SceneTemplate {
+ public:
+  SceneObject& Build(Scene& scene, Transform* parent) const override {
+    SceneObject& root = scene.CreateObject("pair", parent);
+    root.AddComponent<Recorder>("spawnRoot");
+    SceneObject& child = scene.CreateObject("child", &root.GetTransform());
+    child.AddComponent<Recorder>("spawnChild");
+    return root;
+  }
+};
+
+TEST_F(SceneLifecycleTest, AllCreationStepsOfALoadRunBeforeAnyFirstActivation) {
+  LoadScene([](Scene& scene) {
+    scene.CreateObject("a").AddComponent<Recorder>("a");
+    scene.CreateObject("b").AddComponent<Recorder>("b");
+  });
+  EXPECT_EQ(events, (std::vector<std::string>{"a:create", "b:create", "a:enable", "b:enable"}));
+  events.clear();
+  SetSteps(0.02f, 0.02f);
+  StepFrames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"a:start", "b:start", "a:physics", "b:physics",
+                                              "a:frame", "b:frame", "a:late", "b:late"}));
+}
+
+TEST_F(SceneLifecycleTest, SpawnRunsCreationDuringTheCallAndStartBeforeFirstTick) {
+  LoadScene([](Scene&) {});
+  SetSteps(0.02f, 0.02f);
+  StepFrames(1);
+  SceneObject& spawned = ActiveScene().Spawn(PairTemplate(), Vec3(1, 2, 3), math::Identity());
+  EXPECT_EQ(events, (std::vector<std::string>{"spawnRoot:create", "spawnChild:create",
+                                              "spawnRoot:enable", "spawnChild:enable"}));
+  EXPECT_EQ(spawned.GetTransform().Position(), Vec3(1, 2, 3));
+  EXPECT_EQ(spawned.GetTransform().Child(0)->Position(), Vec3(1, 2, 3));
+  events.clear();
+  StepFrames(1);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0], "spawnRoot:start");
+  EXPECT_EQ(events[1], "spawnChild:start");
+}
+
+TEST_F(SceneLifecycleTest, InactiveObjectsAndDisabledComponentsGetNoHooks) {
+  Recorder* disabled = nullptr;
+  SceneObject* inactive = nullptr;
+  LoadScene([&](Scene& scene) {
+    inactive = &scene.CreateObject("inactive");
+    inactive->SetActive(false);
+    inactive->AddComponent<Recorder>("inactive");
+    SceneObject& child = scene.CreateObject("childOfInactive", &inactive->GetTransform());
+    child.AddComponent<Recorder>("childOfInactive");
+    disabled = &scene.CreateObject("disabled").AddComponent<Recorder>("disabled");
+    disabled->SetEnabled(false);
+  });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(2);
+  EXPECT_TRUE(events.empty()) << events.front();
+  // Activating later runs creation, enable, then start before the next tick.
+  inactive->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"inactive:create", "inactive:enable",
+                                              "childOfInactive:create", "childOfInactive:enable"}));
+  events.clear();
+  disabled->SetEnabled(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"disabled:create", "disabled:enable"}));
+  inactive->SetActive(false);
+  EXPECT_EQ(events.back(), "childOfInactive:disable");
+}
+
+TEST_F(SceneLifecycleTest, DestroyIsDeferredToFrameEndAndRefsTurnAbsentButReadable) {
+  SceneObject* victim = nullptr;
+  Recorder* recorder = nullptr;
+  LoadScene([&](Scene& scene) {
+    victim = &scene.CreateObject("victim");
+    recorder = &victim->AddComponent<Recorder>("victim");
+  });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(1);
+  Ref<Recorder> ref(recorder);
+  Ref<SceneObject> objectRef(victim);
+  ActiveScene().Destroy(*victim);
+  EXPECT_TRUE(ref);  // still present until the frame ends
+  events.clear();
+  StepFrames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objectRef);
+  EXPECT_EQ(objectRef->Name(), "victim");  // the record stays readable
+  EXPECT_TRUE(ref == Ref<Recorder>());
+  EXPECT_EQ(events.back(), "victim:destroy");
+  EXPECT_EQ(ActiveScene().FindFirst<Recorder>(), nullptr);
+}
+
+TEST_F(SceneLifecycleTest, DelayedDestroyTakesEffectAfterTheDelay) {
+  SceneObject* victim = nullptr;
+  LoadScene([&](Scene& scene) { victim = &scene.CreateObject("victim"); });
+  SetSteps(0.1f, 0.02f);
+  StepFrames(1);
+  Ref<SceneObject> ref(victim);
+  ActiveScene().Destroy(*victim, 0.25f);
+  StepFrames(2);
+  EXPECT_TRUE(ref);
+  StepFrames(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneLifecycleTest, AnExceptionInOneHookDoesNotStopTheOthers) {
+  LoadScene([](Scene& scene) {
+    scene.CreateObject("a").AddComponent<Recorder>("a").throwOnFrame = true;
+    scene.CreateObject("b").AddComponent<Recorder>("b");
+  });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(2);
+  int bFrames = 0;
+  for (const auto& e : events) bFrames += e == "b:frame";
+  EXPECT_EQ(bFrames, 2);
+  ASSERT_EQ(log_.Errors().size(), 2u);
+  EXPECT_NE(log_.Errors()[0].find("boom from a"), std::string::npos);
+}
+
+TEST_F(SceneLifecycleTest, RefEqualityFollowsThePresenceRule) {
+  SceneObject* a = nullptr;
+  SceneObject* b = nullptr;
+  LoadScene([&](Scene& scene) {
+    a = &scene.CreateObject("a");
+    b = &scene.CreateObject("b");
+  });
+  const Ref<SceneObject> ra(a), ra2(a), rb(b), none;
+  EXPECT_TRUE(ra == ra2);
+  EXPECT_FALSE(ra == rb);
+  EXPECT_FALSE(ra == none);
+  ActiveScene().DestroyImmediate(*a);
+  EXPECT_TRUE(ra == none);  // destroyed equals absent
+  EXPECT_FALSE(ra == rb);
+}
+
+TEST_F(SceneLifecycleTest, ReloadBuildsAFreshWorld) {
+  int builds = 0;
+  LoadScene([&](Scene& scene) {
+    ++builds;
+    scene.CreateObject("thing").AddComponent<Recorder>("thing");
+  });
+  Ref<Recorder> first(ActiveScene().FindFirst<Recorder>());
+  scenes_.ReloadActive();
+  StepFrames(1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(first);
+  EXPECT_NE(ActiveScene().FindFirst<Recorder>(), nullptr);
+}
+
+TEST(Transform, WorldAndLocalValuesAndReparenting) {
+  Scene scene;
+  SceneObject& parent = scene.CreateObject("parent");
+  SceneObject& child = scene.CreateObject("child", &parent.GetTransform());
+  parent.GetTransform().SetPosition({10, 0, 0});
+  parent.GetTransform().SetEulerAngles({0, 90, 0});
+  child.GetTransform().SetLocalPosition({0, 0, 1});
+  const Vec3 world = child.GetTransform().Position();
+  EXPECT_NEAR(world.x, 11.0f, 1e-5f);
+  EXPECT_NEAR(world.z, 0.0f, 1e-5f);
+  const Vec3 dir = child.GetTransform().TransformDirection({0, 0, 1});
+  EXPECT_NEAR(dir.x, 1.0f, 1e-5f);
+  const Vec3 back = child.GetTransform().InverseTransformDirection(dir);
+  EXPECT_NEAR(back.z, 1.0f, 1e-5f);
+  child.GetTransform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.GetTransform().Position().x, 11.0f, 1e-5f);
+  child.GetTransform().SetParent(&parent.GetTransform(), false);
+  EXPECT_NEAR(child.GetTransform().LocalPosition().x, 11.0f, 1e-5f);
+  child.GetTransform().SetPosition({0, 5, 0});
+  EXPECT_NEAR(child.GetTransform().Position().y, 5.0f, 1e-5f);
+}
+
+TEST(ComponentLookup, FindsOnObjectDescendantsAndAncestors) {
+  Scene scene;
+  SceneObject& root = scene.CreateObject("root");
+  SceneObject& mid = scene.CreateObject("mid", &root.GetTransform());
+  SceneObject& leaf = scene.CreateObject("leaf", &mid.GetTransform());
+  Recorder& onLeaf = leaf.AddComponent<Recorder>("leaf");
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &onLeaf);
+  EXPECT_EQ(root.GetComponent<Recorder>(), nullptr);
+  Recorder& onRoot = root.AddComponent<Recorder>("root");
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &onLeaf);
+  EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &onRoot);
+  mid.SetActive(false);
+  EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &onLeaf);
+}
+
+}  // namespace
+}  // namespace platform
