@@ -1,6 +1,7 @@
 #include "platform/loop/frame_loop.h"
 
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
   ++time.frameCount;
 
   if (inputLatch_) inputLatch_();
+  Input::Latch();
   Scene* scene = scenes_.ActiveScene();
   if (scene) {
     scene->RunPendingStarts();

@@ -18,7 +18,8 @@ class FrameLoop {
  public:
   explicit FrameLoop(SceneManager& scenes, FrameLoopSettings settings = {});
 
-  // Called at the start of every frame, before anything ticks (the input back end latches here).
+  // Called at the start of every frame, just before the input is latched (scripted input sets its
+  // state here).
   void SetInputLatch(std::function<void()> latch) { inputLatch_ = std::move(latch); }
 
   // Runs one frame of `unscaledDelta` seconds of real time.

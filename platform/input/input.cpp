@@ -1,0 +1,70 @@
+#include "platform/input/input.h"
+
+namespace platform {
+
+Input::State Input::state_{};
+bool Input::previousHeld_ = false;
+InputBackend* Input::backend_ = nullptr;
+
+std::vector<Input::Binding>& Input::Bindings() {
+  static std::vector<Binding> bindings = {{"Run", Key::R}, {"Jump", Key::Space}};
+  return bindings;
+}
+
+void Input::SetBackend(InputBackend* backend) { backend_ = backend; }
+InputBackend* Input::Backend() { return backend_; }
+
+void Input::Reset() {
+  state_ = State{};
+  previousHeld_ = false;
+}
+
+void Input::Latch() {
+  if (!backend_) {
+    state_.pointerDown = state_.pointerUp = false;
+    state_.keysDown.fill(false);
+    return;
+  }
+  const RawInput raw = backend_->Collect();
+  state_.pointer = raw.pointer;
+  // A press is seen even when it was released again before this frame (a quick tap).
+  state_.pointerDown = raw.pointerPressedSinceLatch || (raw.pointerHeld && !previousHeld_);
+  state_.pointerUp = raw.pointerReleasedSinceLatch || (!raw.pointerHeld && previousHeld_);
+  state_.pointerHeld = raw.pointerHeld;
+  previousHeld_ = raw.pointerHeld;
+  for (size_t i = 0; i < state_.keysHeld.size(); ++i) {
+    state_.keysDown[i] = raw.keysPressedSinceLatch[i] || (raw.keysHeld[i] && !state_.keysHeld[i]);
+    state_.keysHeld[i] = raw.keysHeld[i];
+  }
+}
+
+const Input::Binding* Input::FindBinding(std::string_view name) {
+  for (const Binding& binding : Bindings()) {
+    if (binding.name == name) return &binding;
+  }
+  return nullptr;
+}
+
+bool Input::HasButton(std::string_view name) { return FindBinding(name) != nullptr; }
+
+bool Input::GetButton(std::string_view name) {
+  const Binding* binding = FindBinding(name);
+  return binding && GetKey(binding->key);
+}
+
+bool Input::GetButtonDown(std::string_view name) {
+  const Binding* binding = FindBinding(name);
+  return binding && GetKeyDown(binding->key);
+}
+
+void Input::BindButton(std::string name, Key key) {
+  for (Binding& binding : Bindings()) {
+    if (binding.name == name) {
+      binding.key = key;
+      return;
+    }
+  }
+  Bindings().push_back({std::move(name), key});
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+enum class Key : uint8_t {
+  W, A, S, D, Up, Down, Left, Right, Space, LeftShift, R, Escape, Return, F12, Count
+};
+
+// Raw input as a back end sees it between two latches.
+struct RawInput {
+  Vec2 pointer{0.0f};          // pixels, origin bottom left
+  bool pointerHeld = false;
+  bool pointerPressedSinceLatch = false;   // a press happened (even if already released)
+  bool pointerReleasedSinceLatch = false;  // a release happened
+  std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
+  std::array<bool, static_cast<size_t>(Key::Count)> keysPressedSinceLatch{};
+};
+
+// Where input comes from: SDL events, or a script for tests and the autopilot.
+class InputBackend {
+ public:
+  virtual ~InputBackend() = default;
+  // Hands over what happened since the last call and clears the "since latch" flags.
+  virtual RawInput Collect() = 0;
+};
+
+// The input of the current frame: pressed / held / released are per-frame states, fixed when the
+// frame loop latches at the start of each frame.
+class Input {
+ public:
+  static void SetBackend(InputBackend* backend);
+  static InputBackend* Backend();
+  // Called by the frame loop once per frame.
+  static void Latch();
+  // Forgets all state (a new test, a new run).
+  static void Reset();
+
+  static Vec2 PointerPosition() { return state_.pointer; }
+  static bool PointerDown() { return state_.pointerDown; }
+  static bool PointerHeld() { return state_.pointerHeld; }
+  static bool PointerUp() { return state_.pointerUp; }
+  // Mouse-button style access; only button 0 (the primary pointer) exists.
+  static bool GetMouseButtonDown(int button) { return button == 0 && state_.pointerDown; }
+  static bool GetMouseButton(int button) { return button == 0 && state_.pointerHeld; }
+  static bool GetMouseButtonUp(int button) { return button == 0 && state_.pointerUp; }
+
+  static bool GetKey(Key key) { return state_.keysHeld[Index(key)]; }
+  static bool GetKeyDown(Key key) { return state_.keysDown[Index(key)]; }
+
+  // Named buttons: "Run" and "Jump" by default map to R and Space.
+  static bool GetButton(std::string_view name);
+  static bool GetButtonDown(std::string_view name);
+  static bool HasButton(std::string_view name);
+  static void BindButton(std::string name, Key key);
+
+ private:
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+
+  struct State {
+    Vec2 pointer{0.0f};
+    bool pointerDown = false;
+    bool pointerHeld = false;
+    bool pointerUp = false;
+    std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysDown{};
+  };
+  struct Binding {
+    std::string name;
+    Key key;
+  };
+  static const Binding* FindBinding(std::string_view name);
+
+  static State state_;
+  static bool previousHeld_;
+  static InputBackend* backend_;
+  static std::vector<Binding>& Bindings();
+};
+
+}  // namespace platform

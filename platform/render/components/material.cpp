@@ -1,0 +1,89 @@
+#include "platform/render/components/material.h"
+
+namespace platform {
+namespace {
+
+template <typename List>
+auto FindProperty(List& list, const std::string& name) -> decltype(&list[0]) {
+  for (auto& property : list) {
+    if (property.name == name) return &property;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Material::Fields(FieldVisitor& visitor) {
+  Field(visitor, "shader", shader);
+  Field(visitor, "color", color);
+  Field(visitor, "floats", floats);
+  Field(visitor, "ints", ints);
+  Field(visitor, "colors", colors);
+}
+
+void Material::FloatProperty::Fields(FieldVisitor& visitor) {
+  Field(visitor, "name", name);
+  Field(visitor, "value", value);
+}
+void Material::IntProperty::Fields(FieldVisitor& visitor) {
+  Field(visitor, "name", name);
+  Field(visitor, "value", value);
+}
+void Material::ColorProperty::Fields(FieldVisitor& visitor) {
+  Field(visitor, "name", name);
+  Field(visitor, "value", value);
+}
+
+float Material::GetFloat(const std::string& name, float fallback) const {
+  const auto* p = FindProperty(floats, name);
+  return p ? p->value : fallback;
+}
+int Material::GetInt(const std::string& name, int fallback) const {
+  const auto* p = FindProperty(ints, name);
+  return p ? p->value : fallback;
+}
+Color Material::GetColor(const std::string& name, Color fallback) const {
+  if (name == "_Color") return color;
+  const auto* p = FindProperty(colors, name);
+  return p ? p->value : fallback;
+}
+void Material::SetFloat(const std::string& name, float value) {
+  if (auto* p = FindProperty(floats, name)) {
+    p->value = value;
+    return;
+  }
+  FloatProperty added;
+  added.name = name;
+  added.value = value;
+  floats.push_back(std::move(added));
+}
+void Material::SetInt(const std::string& name, int value) {
+  if (auto* p = FindProperty(ints, name)) {
+    p->value = value;
+    return;
+  }
+  IntProperty added;
+  added.name = name;
+  added.value = value;
+  ints.push_back(std::move(added));
+}
+void Material::SetColor(const std::string& name, const Color& value) {
+  if (name == "_Color") {
+    color = value;
+    return;
+  }
+  if (auto* p = FindProperty(colors, name)) {
+    p->value = value;
+    return;
+  }
+  ColorProperty added;
+  added.name = name;
+  added.value = value;
+  colors.push_back(std::move(added));
+}
+bool Material::HasProperty(const std::string& name) const {
+  return name == "_Color" || FindProperty(floats, name) || FindProperty(ints, name) ||
+         FindProperty(colors, name);
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/assets/field_visitor.h"
+
+namespace platform {
+
+// A surface look: a main colour plus named float, integer and colour properties. Shared as a data
+// asset; a renderer that changes its own look works on a private copy.
+class Material : public DataAsset {
+ public:
+  const char* TypeName() const override { return "Material"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  std::string shader = "Standard";
+  Color color = Color::White();
+
+  float GetFloat(const std::string& name, float fallback = 0.0f) const;
+  int GetInt(const std::string& name, int fallback = 0) const;
+  Color GetColor(const std::string& name, Color fallback = Color::White()) const;
+  void SetFloat(const std::string& name, float value);
+  void SetInt(const std::string& name, int value);
+  // "_Color" is the main colour; other names are extra colour properties.
+  void SetColor(const std::string& name, const Color& value);
+  bool HasProperty(const std::string& name) const;
+
+  struct FloatProperty : Reflected {
+    std::string name;
+    float value = 0.0f;
+    void Fields(FieldVisitor& visitor) override;
+  };
+  struct IntProperty : Reflected {
+    std::string name;
+    int32_t value = 0;
+    void Fields(FieldVisitor& visitor) override;
+  };
+  struct ColorProperty : Reflected {
+    std::string name;
+    Color value;
+    void Fields(FieldVisitor& visitor) override;
+  };
+  std::vector<FloatProperty> floats;
+  std::vector<IntProperty> ints;
+  std::vector<ColorProperty> colors;
+};
+
+}  // namespace platform

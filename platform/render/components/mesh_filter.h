@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+// Axis-aligned box in the mesh's own space.
+struct Bounds {
+  Vec3 center{0.0f};
+  Vec3 size{0.0f};
+  Vec3 Extents() const { return size * 0.5f; }
+};
+
+// Which generated mesh an object shows, and that mesh's bounds.
+class MeshFilter : public Component {
+ public:
+  const char* TypeName() const override { return "MeshFilter"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  std::string mesh;  // name of a generated mesh ("HexTile", "GrassTufts", "Tree", ...)
+  Bounds bounds;     // local bounds of that mesh (editor-set so headless runs need no mesh data)
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/render/components/mesh_renderer.h"
+
+namespace platform {
+
+void MeshRenderer::Fields(FieldVisitor& visitor) {
+  Field(visitor, "materials", materials);
+  Field(visitor, "visible", visible);
+}
+
+Material& MeshRenderer::OwnMaterial() {
+  if (materials.empty()) materials.emplace_back();
+  if (!owned_ || materials[0].Shared() != owned_) {
+    owned_ = materials[0] ? std::make_shared<Material>(*materials[0]) : std::make_shared<Material>();
+    materials[0].Reset(owned_);
+  }
+  return *materials[0];
+}
+
+Material* MeshRenderer::SharedMaterial(size_t slot) const {
+  return slot < materials.size() ? materials[slot].Get() : nullptr;
+}
+
+}  // namespace platform

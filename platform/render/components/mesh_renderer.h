@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/assets/field_visitor.h"
+#include "platform/render/components/material.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Draws the object's mesh with one material per slot.
+class MeshRenderer : public Component {
+ public:
+  const char* TypeName() const override { return "MeshRenderer"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  std::vector<AssetRef<Material>> materials;
+  bool visible = true;
+
+  // The first slot's material, made private to this renderer on first use so edits (fades,
+  // property animations) do not leak into the shared asset.
+  Material& OwnMaterial();
+  // A material in a slot, or nullptr when the slot is empty or missing.
+  Material* SharedMaterial(size_t slot = 0) const;
+  size_t SlotCount() const { return materials.size(); }
+
+ private:
+  std::shared_ptr<Material> owned_;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/color.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// A flat picture in the world, tinted by a colour.
+class SpriteRenderer : public Component {
+ public:
+  const char* TypeName() const override { return "SpriteRenderer"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  std::string sprite;
+  Color color = Color::White();
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// A group of UI elements drawn with one opacity (children multiply it in).
+class Panel : public Component {
+ public:
+  const char* TypeName() const override { return "Panel"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  float alpha = 1.0f;
+  bool blocksInput = true;
+};
+
+}  // namespace platform
