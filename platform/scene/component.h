@@ -12,7 +12,7 @@ class FieldVisitor;
 class Scene;
 class SceneObject;
 class Transform;
-struct CapsuleHit;
+struct CapsuleHit;  // platform/physics/components/capsule_hit.h
 
 // Behaviour or data attached to a scene object. The scene calls the hooks below; hooks of
 // disabled components and of components on inactive objects do not run.

@@ -7,16 +7,16 @@ void MeshRenderer::Fields(FieldVisitor& visitor) {
   Field(visitor, "visible", visible);
 }
 
-Material& MeshRenderer::OwnMaterial() {
+MaterialAsset& MeshRenderer::OwnMaterial() {
   if (materials.empty()) materials.emplace_back();
   if (!owned_ || materials[0].Shared() != owned_) {
-    owned_ = materials[0] ? std::make_shared<Material>(*materials[0]) : std::make_shared<Material>();
+    owned_ = materials[0] ? std::make_shared<MaterialAsset>(*materials[0]) : std::make_shared<MaterialAsset>();
     materials[0].Reset(owned_);
   }
   return *materials[0];
 }
 
-Material* MeshRenderer::SharedMaterial(size_t slot) const {
+MaterialAsset* MeshRenderer::SharedMaterial(size_t slot) const {
   return slot < materials.size() ? materials[slot].Get() : nullptr;
 }
 

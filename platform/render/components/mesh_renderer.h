@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/assets/field_visitor.h"
-#include "platform/render/components/material.h"
+#include "platform/render/components/material_asset.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -15,18 +15,18 @@ class MeshRenderer : public Component {
   const char* TypeName() const override { return "MeshRenderer"; }
   void Fields(FieldVisitor& visitor) override;
 
-  std::vector<AssetRef<Material>> materials;
+  std::vector<AssetRef<MaterialAsset>> materials;
   bool visible = true;
 
   // The first slot's material, made private to this renderer on first use so edits (fades,
   // property animations) do not leak into the shared asset.
-  Material& OwnMaterial();
+  MaterialAsset& OwnMaterial();
   // A material in a slot, or nullptr when the slot is empty or missing.
-  Material* SharedMaterial(size_t slot = 0) const;
+  MaterialAsset* SharedMaterial(size_t slot = 0) const;
   size_t SlotCount() const { return materials.size(); }
 
  private:
-  std::shared_ptr<Material> owned_;
+  std::shared_ptr<MaterialAsset> owned_;
 };
 
 }  // namespace platform

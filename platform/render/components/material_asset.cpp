@@ -1,4 +1,4 @@
-#include "platform/render/components/material.h"
+#include "platform/render/components/material_asset.h"
 
 namespace platform {
 namespace {
@@ -13,7 +13,7 @@ auto FindProperty(List& list, const std::string& name) -> decltype(&list[0]) {
 
 }  // namespace
 
-void Material::Fields(FieldVisitor& visitor) {
+void MaterialAsset::Fields(FieldVisitor& visitor) {
   Field(visitor, "shader", shader);
   Field(visitor, "color", color);
   Field(visitor, "floats", floats);
@@ -21,33 +21,33 @@ void Material::Fields(FieldVisitor& visitor) {
   Field(visitor, "colors", colors);
 }
 
-void Material::FloatProperty::Fields(FieldVisitor& visitor) {
+void MaterialAsset::FloatProperty::Fields(FieldVisitor& visitor) {
   Field(visitor, "name", name);
   Field(visitor, "value", value);
 }
-void Material::IntProperty::Fields(FieldVisitor& visitor) {
+void MaterialAsset::IntProperty::Fields(FieldVisitor& visitor) {
   Field(visitor, "name", name);
   Field(visitor, "value", value);
 }
-void Material::ColorProperty::Fields(FieldVisitor& visitor) {
+void MaterialAsset::ColorProperty::Fields(FieldVisitor& visitor) {
   Field(visitor, "name", name);
   Field(visitor, "value", value);
 }
 
-float Material::GetFloat(const std::string& name, float fallback) const {
+float MaterialAsset::GetFloat(const std::string& name, float fallback) const {
   const auto* p = FindProperty(floats, name);
   return p ? p->value : fallback;
 }
-int Material::GetInt(const std::string& name, int fallback) const {
+int MaterialAsset::GetInt(const std::string& name, int fallback) const {
   const auto* p = FindProperty(ints, name);
   return p ? p->value : fallback;
 }
-Color Material::GetColor(const std::string& name, Color fallback) const {
+Color MaterialAsset::GetColor(const std::string& name, Color fallback) const {
   if (name == "_Color") return color;
   const auto* p = FindProperty(colors, name);
   return p ? p->value : fallback;
 }
-void Material::SetFloat(const std::string& name, float value) {
+void MaterialAsset::SetFloat(const std::string& name, float value) {
   if (auto* p = FindProperty(floats, name)) {
     p->value = value;
     return;
@@ -57,7 +57,7 @@ void Material::SetFloat(const std::string& name, float value) {
   added.value = value;
   floats.push_back(std::move(added));
 }
-void Material::SetInt(const std::string& name, int value) {
+void MaterialAsset::SetInt(const std::string& name, int value) {
   if (auto* p = FindProperty(ints, name)) {
     p->value = value;
     return;
@@ -67,7 +67,7 @@ void Material::SetInt(const std::string& name, int value) {
   added.value = value;
   ints.push_back(std::move(added));
 }
-void Material::SetColor(const std::string& name, const Color& value) {
+void MaterialAsset::SetColor(const std::string& name, const Color& value) {
   if (name == "_Color") {
     color = value;
     return;
@@ -81,7 +81,7 @@ void Material::SetColor(const std::string& name, const Color& value) {
   added.value = value;
   colors.push_back(std::move(added));
 }
-bool Material::HasProperty(const std::string& name) const {
+bool MaterialAsset::HasProperty(const std::string& name) const {
   return name == "_Color" || FindProperty(floats, name) || FindProperty(ints, name) ||
          FindProperty(colors, name);
 }

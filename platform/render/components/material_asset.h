@@ -10,7 +10,7 @@ namespace platform {
 
 // A surface look: a main colour plus named float, integer and colour properties. Shared as a data
 // asset; a renderer that changes its own look works on a private copy.
-class Material : public DataAsset {
+class MaterialAsset : public DataAsset {
  public:
   const char* TypeName() const override { return "Material"; }
   void Fields(FieldVisitor& visitor) override;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/physics/components/collider.h"
+
+namespace platform {
+
+// An oriented box; any size may be 0 (the board's walls are zero-thick).
+class BoxCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "BoxCollider"; }
+  void Fields(FieldVisitor& visitor) override;
+  Shape LocalShape() const override;
+
+  Vec3 size{1.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/physics/components/collider.h"
+
+namespace platform {
+
+// A vertical capsule (height includes both caps).
+class CapsuleCollider : public Collider {
+ public:
+  const char* TypeName() const override { return "CapsuleCollider"; }
+  void Fields(FieldVisitor& visitor) override;
+  Shape LocalShape() const override;
+
+  float radius = 0.5f;
+  float height = 2.0f;
+};
+
+}  // namespace platform

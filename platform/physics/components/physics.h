@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/math.h"
+#include "platform/scene/layers.h"
+
+namespace platform {
+
+class Collider;
+class Transform;
+
+struct RaycastHit {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's transform
+};
+
+// Queries against the active scene's collision world.
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // Nearest hit along the ray; a ray starting inside a collider does not report that collider.
+  static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance = kInfinity, uint32_t layerMask = Layers::kAllLayers);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                      uint32_t layerMask = Layers::kAllLayers);
+  // Pushes every moved transform into the collision world now.
+  static void SyncTransforms();
+  // Whether ray casts hit triggers (default true).
+  static void SetQueriesHitTriggers(bool hit);
+};
+
+}  // namespace platform

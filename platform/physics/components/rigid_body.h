@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/physics/collider_id.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Makes the collider on the same object a dynamic body: velocity integration with an optional
+// gravity, resolved against static colliders. The owner may also place the object directly.
+class RigidBody : public Component {
+ public:
+  const char* TypeName() const override { return "RigidBody"; }
+  void Fields(FieldVisitor& visitor) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  bool UseGravity() const { return useGravity; }
+  void SetUseGravity(bool use);
+  Vec3 Velocity() const;
+  void SetVelocity(const Vec3& velocity);
+
+  bool useGravity = true;
+  bool isKinematic = false;
+};
+
+}  // namespace platform
