@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+// Command-line choices of a headless run; -1 means "as the data files say".
+struct SimOptions {
+  int matches = 1;
+  uint64_t seed = 1;
+  int level = -1;
+  int board = -1;
+  int opponents = -1;
+  bool json = false;
+};
+
+}  // namespace app
