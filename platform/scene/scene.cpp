@@ -164,9 +164,11 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::Dispatch(Hook hook) {
-  // Walk a snapshot so hooks that spawn or destroy do not disturb the iteration.
-  snapshot_.assign(components_.begin(), components_.end());
-  for (Component* component : snapshot_) {
+  // The list is stable during a walk: destroyed components are only compacted away at the end of
+  // the frame, and components added by a hook are appended after `count` and tick from next time.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = components_[i];
     if (!component->alive_ || !component->started_ || !component->enabled_ ||
         !component->object_->ActiveInHierarchy()) {
       continue;

@@ -117,7 +117,6 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> parked_;
   std::vector<std::unique_ptr<Component>> parkedComponents_;
   std::vector<Component*> components_;
-  std::vector<Component*> snapshot_;
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;
