@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/components/render_settings.h"
 
 namespace platform {
 namespace {
@@ -48,6 +49,7 @@ void SceneManager::LoadNow(int index) {
   // The old world goes completely before the new one is built.
   scene_.reset();
   Time::Mutable().sceneTime = 0.0;
+  RenderSettings::Reset();
   scene_ = std::make_unique<Scene>(entries_[static_cast<size_t>(index)].name);
   scene_->MakeActive();
   activeIndex_ = index;
