@@ -52,8 +52,8 @@ class Input {
   static bool GetMouseButton(int button) { return button == 0 && state_.pointerHeld; }
   static bool GetMouseButtonUp(int button) { return button == 0 && state_.pointerUp; }
 
-  static bool GetKey(Key key) { return state_.keysHeld[Index(key)]; }
-  static bool GetKeyDown(Key key) { return state_.keysDown[Index(key)]; }
+  static bool GetKey(Key key) { return Index(key) < kKeyCount && state_.keysHeld[Index(key)]; }
+  static bool GetKeyDown(Key key) { return Index(key) < kKeyCount && state_.keysDown[Index(key)]; }
 
   // Named buttons: "Run" and "Jump" by default map to R and Space.
   static bool GetButton(std::string_view name);
@@ -62,6 +62,7 @@ class Input {
   static void BindButton(std::string name, Key key);
 
  private:
+  static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
   struct State {

@@ -11,8 +11,9 @@ namespace {
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClassCount = 16;
 
+// Never destroyed, so pooled frames stay reachable for leak checkers at exit.
 std::vector<void*>& FreeList(std::size_t sizeClass) {
-  static std::vector<void*> lists[kClassCount];
+  static auto* lists = new std::vector<void*>[kClassCount];
   return lists[sizeClass];
 }
 
@@ -49,12 +50,15 @@ void Routine::promise_type::operator delete(void* pointer, std::size_t size) noe
 
 bool Routine::Step() {
   if (Done()) return false;
-  handle_.resume();
-  if (handle_.promise().error) {
-    std::exception_ptr error = std::exchange(handle_.promise().error, nullptr);
+  // The routine may start others while it runs, which can move this Routine object (its slot in
+  // the scheduler grows); only the coroutine frame stays put, so work through a local handle.
+  const auto handle = handle_;
+  handle.resume();
+  if (handle.promise().error) {
+    std::exception_ptr error = std::exchange(handle.promise().error, nullptr);
     std::rethrow_exception(error);
   }
-  return !handle_.done();
+  return !handle.done();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -80,6 +81,7 @@ void RoutineScheduler::Park(uint32_t index) {
   Slot& slot = slots_[index];
   switch (slot.wait.kind = slot.routine.Current().kind; slot.wait.kind) {
     case Wait::Kind::NextFrame:
+      slot.parkedFrame = Time::FrameCount();
       waitingFrame_.push_back(index);
       break;
     case Wait::Kind::NextPhysicsStep:
@@ -97,6 +99,7 @@ void RoutineScheduler::Park(uint32_t index) {
       } else {
         // Waiting on something already over resumes on the next frame.
         slot.wait = Wait::NextFrame();
+        slot.parkedFrame = Time::FrameCount();
         waitingFrame_.push_back(index);
       }
       break;
@@ -141,13 +144,20 @@ void RoutineScheduler::ResumeWaitersOf(RoutineHandle finished) {
   }
 }
 
-void RoutineScheduler::ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch) {
+void RoutineScheduler::ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch,
+                                  bool frameWait) {
   // Routines that yield again during this pass go back into `list` for the next pass.
   scratch.swap(list);
   list.clear();
+  const int64_t frame = Time::FrameCount();
   for (uint32_t index : scratch) {
     Slot& slot = slots_[index];
     if (!slot.active) continue;
+    if (frameWait && slot.parkedFrame >= frame) {
+      // Asked for the next frame during this one (started by a tick): not yet.
+      list.push_back(index);
+      continue;
+    }
     if (!slot.owner.IsPresent()) {
       Finish(index);
       continue;
@@ -157,7 +167,7 @@ void RoutineScheduler::ResumeList(std::vector<uint32_t>& list, std::vector<uint3
   scratch.clear();
 }
 
-void RoutineScheduler::ResumeAfterPhysicsStep() { ResumeList(waitingPhysics_, scratch_); }
+void RoutineScheduler::ResumeAfterPhysicsStep() { ResumeList(waitingPhysics_, scratch_, false); }
 
 void RoutineScheduler::ResumeFrame(double sceneTime) {
   sceneTime_ = sceneTime;
@@ -167,13 +177,14 @@ void RoutineScheduler::ResumeFrame(double sceneTime) {
     if (!slots_[index].active) {
       waitingSeconds_.erase(waitingSeconds_.begin() + static_cast<std::ptrdiff_t>(i));
     } else if (slots_[index].resumeAt <= sceneTime_) {
+      slots_[index].parkedFrame = -1;  // due now
       waitingFrame_.push_back(index);
       waitingSeconds_.erase(waitingSeconds_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
-  ResumeList(waitingFrame_, finishedScratch_);
+  ResumeList(waitingFrame_, finishedScratch_, true);
 }
 
 }  // namespace platform

@@ -35,6 +35,7 @@ class RoutineScheduler {
     Ref<Component> owner;
     Wait wait{};
     double resumeAt = 0.0;
+    int64_t parkedFrame = 0;  // frame in which it last asked for the next frame
     uint32_t generation = 1;
     bool active = false;
     bool executing = false;      // inside Step(): its frame must not be destroyed yet
@@ -45,7 +46,7 @@ class RoutineScheduler {
   void Park(uint32_t index);
   void Finish(uint32_t index);
   void ResumeWaitersOf(RoutineHandle finished);
-  void ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch);
+  void ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch, bool frameWait);
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;

@@ -60,12 +60,18 @@ class Event : public EventBase {
   // No copies and no allocation: removals during a raise are applied once it is over.
   void Invoke(Args... args) {
     const size_t count = listeners_.size();
-    ++raising_;
+    // The guard keeps the list consistent when a listener throws.
+    struct RaiseGuard {
+      Event& event;
+      explicit RaiseGuard(Event& e) : event(e) { ++event.raising_; }
+      ~RaiseGuard() {
+        --event.raising_;
+        event.Compact();
+      }
+    } guard(*this);
     for (size_t i = 0; i < count; ++i) {
       if (!listeners_[i].removed) listeners_[i].call(args...);
     }
-    --raising_;
-    Compact();
   }
 
  private:

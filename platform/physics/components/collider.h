@@ -26,6 +26,7 @@ class Collider : public Component {
   void RefreshShape();
 
  protected:
+  friend class PhysicsScene;
   ColliderId id_{};
 };
 

@@ -1,0 +1,120 @@
+#include "platform/physics/components/physics_scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/physics/components/collider.h"
+#include "platform/physics/components/rigid_body.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+Pose PhysicsScene::PoseOf(const Collider& collider) {
+  const Transform& transform = collider.GetTransform();
+  return Pose{transform.TransformPoint(collider.center), transform.Rotation()};
+}
+
+Collider* PhysicsScene::FromUserData(uint64_t userData) {
+  return reinterpret_cast<Collider*>(static_cast<uintptr_t>(userData));
+}
+
+void PhysicsScene::Register(Collider& collider) {
+  ColliderDef def;
+  def.shape = collider.LocalShape();
+  def.pose = PoseOf(collider);
+  def.layer = collider.GetSceneObject().Layer();
+  def.isTrigger = collider.isTrigger;
+  def.userData = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&collider));
+  collider.id_ = world_.CreateCollider(def);
+  collider.GetTransform().SetTracksPhysics(true);
+  collider.GetTransform().ClearPhysicsSync();
+}
+
+void PhysicsScene::Unregister(Collider& collider) {
+  if (collider.id_.IsNull()) return;
+  if (world_.IsValid(collider.id_)) world_.DestroyCollider(collider.id_);
+  collider.id_ = ColliderId{};
+}
+
+void PhysicsScene::AddBody(RigidBody& body, Collider& collider) {
+  RemoveBody(body);
+  BodyDef def;
+  def.useGravity = body.useGravity;
+  def.isKinematic = body.isKinematic;
+  world_.AddBody(collider.Id(), def);
+  bodies_.push_back({&body, &collider});
+}
+
+void PhysicsScene::RemoveBody(RigidBody& body) {
+  for (auto it = bodies_.begin(); it != bodies_.end(); ++it) {
+    if (it->body != &body) continue;
+    if (world_.IsValid(it->collider->Id()) && world_.HasBody(it->collider->Id())) {
+      world_.RemoveBody(it->collider->Id());
+    }
+    bodies_.erase(it);
+    return;
+  }
+}
+
+void PhysicsScene::SyncMovedTransforms() {
+  std::vector<Transform*>& moved = scene_.MovedTransforms();
+  for (size_t i = 0; i < moved.size(); ++i) {
+    Transform* transform = moved[i];
+    if (!transform->IsAlive() || !transform->NeedsPhysicsSync()) continue;
+    transform->ClearPhysicsSync();
+    colliderScratch_.clear();
+    transform->GetSceneObject().GetComponents<Collider>(colliderScratch_);
+    for (Collider* collider : colliderScratch_) {
+      if (!collider->Id().IsNull() && world_.IsValid(collider->Id())) {
+        world_.SetPose(collider->Id(), PoseOf(*collider));
+        const int layer = collider->GetSceneObject().Layer();
+        if (world_.Get(collider->Id()).layer != layer) world_.SetLayer(collider->Id(), layer);
+      }
+    }
+  }
+  moved.clear();
+}
+
+void PhysicsScene::StepPhysics(float step) {
+  SyncMovedTransforms();
+  const std::span<const TriggerEvent> events = world_.Step(step);
+  // Bodies moved by the world: their objects follow (centre offset kept).
+  for (const BodyLink& link : bodies_) {
+    if (!link.collider->IsAlive() || link.collider->Id().IsNull()) continue;
+    if (!world_.HasBody(link.collider->Id())) continue;
+    const ColliderDef& def = world_.Get(link.collider->Id());
+    Transform& transform = link.collider->GetTransform();
+    const Vec3 offset = transform.TransformPoint(link.collider->center) - transform.Position();
+    transform.SetPosition(def.pose.position - offset);
+    transform.ClearPhysicsSync();
+  }
+  // Triggers may spawn or destroy; copy the few events first.
+  eventScratch_.assign(events.begin(), events.end());
+  for (const TriggerEvent& event : eventScratch_) {
+    Collider* trigger = FromUserData(event.triggerUserData);
+    Collider* other = FromUserData(event.otherUserData);
+    if (!trigger || !other || !trigger->IsAlive() || !other->IsAlive()) continue;
+    DeliverTriggerEnter(*trigger, *other);
+    if (trigger->IsAlive() && other->IsAlive()) DeliverTriggerEnter(*other, *trigger);
+  }
+}
+
+void PhysicsScene::DeliverTriggerEnter(Collider& receiverSide, Collider& other) {
+  SceneObject& object = receiverSide.GetSceneObject();
+  if (!object.ActiveInHierarchy()) return;
+  const auto& components = object.Components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component& component = *components[i];
+    if (!component.IsAlive() || !component.IsActiveAndEnabled()) continue;
+    try {
+      component.OnTriggerEnter(other);
+    } catch (const std::exception& error) {
+      Log::Error(std::string(error.what()) + " (in OnTriggerEnter on '" + object.Name() + "')");
+    }
+    if (!other.IsAlive()) return;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,675 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Overlaps shallower than this are left alone, so resting contacts do not jitter.
+constexpr float kPenetrationSlop = 1e-4f;
+// Passes of the deepest-first push-out per sub-step.
+constexpr int kCapsulePasses = 8;
+constexpr int kBodyPasses = 4;
+// A huge capsule move is cut short after this many sub-steps rather than taking longer steps.
+constexpr int kMaxCapsuleSubsteps = 4096;
+constexpr float kMinCapsuleStep = 1e-4f;
+constexpr float kMinBodyStep = 1e-2f;
+// Contacts whose normal points down by more than this count as "above".
+constexpr float kAboveThreshold = 1e-3f;
+// Bounds are widened by this before the quick ray test, to stay clear of the seam tolerance.
+constexpr float kRayBoundsMargin = 1e-3f;
+// Items outside the broad-phase grid before it is laid out anew.
+constexpr size_t kMaxOutsideItems = 64;
+
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+[[noreturn]] void Reject(const std::string& what) {
+  throw std::invalid_argument("physics: " + what);
+}
+
+void ValidateShape(const Shape& shape) {
+  switch (shape.type) {
+    case ShapeType::Box:
+      if (!IsFinite(shape.size) || shape.size.x < 0.0f || shape.size.y < 0.0f ||
+          shape.size.z < 0.0f) {
+        Reject("box size must be finite and not negative");
+      }
+      return;
+    case ShapeType::Sphere:
+      if (!std::isfinite(shape.radius) || shape.radius < 0.0f) Reject("bad sphere radius");
+      return;
+    case ShapeType::Capsule:
+    case ShapeType::HexPrism:
+      if (!std::isfinite(shape.radius) || shape.radius < 0.0f || !std::isfinite(shape.height) ||
+          shape.height < 0.0f) {
+        Reject("radius and height must be finite and not negative");
+      }
+      return;
+  }
+  Reject("unknown shape type");
+}
+
+Pose ValidatedPose(const Pose& pose) {
+  const Quat& q = pose.rotation;
+  const float lengthSq = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (!IsFinite(pose.position) || !std::isfinite(lengthSq) || lengthSq < 1e-12f) {
+    Reject("pose must be finite with a non-zero rotation");
+  }
+  return Pose{pose.position, q / std::sqrt(lengthSq)};
+}
+
+void ValidateLayer(int layer) {
+  if (layer < 0 || layer > 31) Reject("layer must lie in 0..31");
+}
+
+bool OnLayer(uint32_t mask, int layer) { return (mask >> static_cast<uint32_t>(layer)) & 1u; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {
+  if (!IsFinite(settings.gravity) || !std::isfinite(settings.cellSize) ||
+      settings.cellSize <= 0.0f || settings.maxBodySubsteps < 1) {
+    Reject("bad world settings");
+  }
+}
+
+// --- Colliders ---------------------------------------------------------------------------
+
+PhysicsWorld::ColliderSlot& PhysicsWorld::Checked(ColliderId id) {
+  return const_cast<ColliderSlot&>(std::as_const(*this).Checked(id));
+}
+
+const PhysicsWorld::ColliderSlot& PhysicsWorld::Checked(ColliderId id) const {
+  if (!IsValid(id)) Reject("stale or null collider id");
+  return colliders_[id.index];
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const {
+  return id.generation != 0 && id.index < colliders_.size() && hot_[id.index].alive &&
+         colliders_[id.index].generation == id.generation;
+}
+
+ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
+  ValidateShape(def.shape);
+  ValidateLayer(def.layer);
+  const Pose pose = ValidatedPose(def.pose);
+
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(colliders_.size());
+    colliders_.emplace_back();
+    hot_.emplace_back();
+  }
+  ColliderSlot& slot = colliders_[index];
+  slot.def = def;
+  slot.def.pose = pose;
+  slot.posed = PosedShape::Make(slot.def.shape, pose);
+  slot.cells = UniformGrid::CellRange{};
+  slot.triggerCells = UniformGrid::CellRange{};
+  slot.character = CharacterSettings{};
+  slot.body = -1;
+  hot_[index].alive = true;
+  SyncHot(index);
+  ++liveCount_;
+  if (def.isTrigger) ++triggerCount_;
+  MarkChanged(index);
+  if (!gridStale_) {
+    if (grid_.Covers(slot.posed.bounds)) {
+      FileInGrids(index);
+    } else {
+      gridStale_ = true;  // lay the grids out anew over everything at the next query
+    }
+  }
+  return IdOf(index);
+}
+
+void PhysicsWorld::DestroyCollider(ColliderId id) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.body >= 0) RemoveBody(id);
+  if (!gridStale_) {
+    grid_.Remove(id.index, slot.cells);
+    if (slot.def.isTrigger) triggerGrid_.Remove(id.index, slot.triggerCells);
+  }
+  if (slot.def.isTrigger) --triggerCount_;
+  hot_[id.index].alive = false;
+  if (++slot.generation == 0) slot.generation = 1;
+  freeSlots_.push_back(id.index);
+  --liveCount_;
+}
+
+const ColliderDef& PhysicsWorld::Get(ColliderId id) const { return Checked(id).def; }
+
+Aabb PhysicsWorld::Bounds(ColliderId id) const { return Checked(id).posed.bounds; }
+
+void PhysicsWorld::SyncHot(uint32_t index) {
+  const ColliderSlot& slot = colliders_[index];
+  ColliderHot& hot = hot_[index];
+  hot.bounds = slot.posed.bounds;
+  hot.layer = slot.def.layer;
+  hot.enabled = slot.def.enabled;
+  hot.isTrigger = slot.def.isTrigger;
+  hot.hasBody = slot.body >= 0;
+}
+
+void PhysicsWorld::MarkChanged(uint32_t index) {
+  ColliderSlot& slot = colliders_[index];
+  if (slot.changed) return;
+  slot.changed = true;
+  changed_.push_back(index);
+}
+
+void PhysicsWorld::FileInGrids(uint32_t index) {
+  ColliderSlot& slot = colliders_[index];
+  slot.cells = grid_.Insert(index, slot.posed.bounds);
+  if (slot.def.isTrigger) slot.triggerCells = triggerGrid_.Insert(index, slot.posed.bounds);
+}
+
+void PhysicsWorld::Repose(uint32_t index) {
+  ColliderSlot& slot = colliders_[index];
+  slot.posed = PosedShape::Make(slot.def.shape, slot.def.pose);
+  SyncHot(index);
+  MarkChanged(index);
+  if (gridStale_) return;
+  slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds);
+  if (slot.def.isTrigger) {
+    slot.triggerCells = triggerGrid_.Update(index, slot.triggerCells, slot.posed.bounds);
+  }
+  if (grid_.OutsideCount() > kMaxOutsideItems) gridRebuildWanted_ = true;
+}
+
+void PhysicsWorld::SetPose(ColliderId id, const Pose& pose) {
+  ColliderSlot& slot = Checked(id);
+  slot.def.pose = ValidatedPose(pose);
+  Repose(id.index);
+}
+
+void PhysicsWorld::SetPosition(ColliderId id, const Vec3& position) {
+  ColliderSlot& slot = Checked(id);
+  if (!IsFinite(position)) Reject("position must be finite");
+  slot.def.pose.position = position;
+  Repose(id.index);
+}
+
+void PhysicsWorld::SetShape(ColliderId id, const Shape& shape) {
+  ColliderSlot& slot = Checked(id);
+  ValidateShape(shape);
+  if (slot.body >= 0 && shape.type == ShapeType::HexPrism)
+    Reject("a rigid body cannot be a hex prism");
+  slot.def.shape = shape;
+  Repose(id.index);
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.def.enabled == enabled) return;
+  slot.def.enabled = enabled;
+  SyncHot(id.index);
+  MarkChanged(id.index);
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  ColliderSlot& slot = Checked(id);
+  ValidateLayer(layer);
+  slot.def.layer = layer;
+  SyncHot(id.index);
+  MarkChanged(id.index);
+}
+
+void PhysicsWorld::SetCollisionMask(ColliderId id, uint32_t mask) {
+  Checked(id).def.collisionMask = mask;
+  MarkChanged(id.index);
+}
+
+void PhysicsWorld::SetTag(ColliderId id, uint32_t tag) { Checked(id).def.tag = tag; }
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.def.isTrigger == isTrigger) return;
+  slot.def.isTrigger = isTrigger;
+  triggerCount_ += isTrigger ? 1 : static_cast<size_t>(-1);
+  if (!gridStale_) {
+    if (isTrigger) {
+      slot.triggerCells = triggerGrid_.Insert(id.index, slot.posed.bounds);
+    } else {
+      triggerGrid_.Remove(id.index, slot.triggerCells);
+    }
+  }
+  SyncHot(id.index);
+  MarkChanged(id.index);
+}
+
+void PhysicsWorld::SetUserData(ColliderId id, uint64_t userData) {
+  Checked(id).def.userData = userData;
+}
+
+// --- Broad phase -------------------------------------------------------------------------
+
+void PhysicsWorld::EnsureGrid() {
+  if (gridStale_ || gridRebuildWanted_) RebuildGrid();
+}
+
+void PhysicsWorld::RebuildGrid() {
+  bool any = false;
+  Aabb region{Vec3{-1.0f}, Vec3{1.0f}};
+  for (uint32_t index = 0; index < colliders_.size(); ++index) {
+    if (!hot_[index].alive) continue;
+    region = any ? region.Union(hot_[index].bounds) : hot_[index].bounds;
+    any = true;
+  }
+  // Leave room around the content so that small moves and new colliders stay inside.
+  const Vec3 extent = region.max - region.min;
+  const float margin = std::max(settings_.cellSize, 0.1f * std::max(extent.x, extent.z));
+  grid_.Reset(region.Inflated(margin), settings_.cellSize);
+  triggerGrid_.Reset(region.Inflated(margin), settings_.cellSize);
+  for (uint32_t index = 0; index < colliders_.size(); ++index) {
+    if (hot_[index].alive) FileInGrids(index);
+  }
+  gridStale_ = false;
+  gridRebuildWanted_ = false;
+}
+
+uint32_t PhysicsWorld::NextStamp() {
+  if (++stamp_ == 0) {
+    for (ColliderHot& hot : hot_) hot.queryStamp = 0;
+    stamp_ = 1;
+  }
+  return stamp_;
+}
+
+void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask,
+                                  bool staticOnly) {
+  candidates_.clear();
+  const uint32_t stamp = NextStamp();
+  grid_.ForEachNear(bounds, [&](uint32_t item) {
+    ColliderHot& other = hot_[item];
+    if (other.queryStamp == stamp) return;
+    other.queryStamp = stamp;
+    if (item == self || !other.enabled || other.isTrigger) return;
+    if (!OnLayer(mask, other.layer) || (staticOnly && other.hasBody)) return;
+    if (!other.bounds.Overlaps(bounds)) return;
+    candidates_.push_back(item);
+  });
+  // Index order, whatever order the cells hold them in, so ties always break the same way.
+  std::sort(candidates_.begin(), candidates_.end());
+}
+
+// --- Ray casts ---------------------------------------------------------------------------
+
+std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, uint32_t layerMask) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) {
+    Reject("ray must be finite with a distance of at least 0");
+  }
+  const float length = glm::length(direction);
+  if (length <= 0.0f) return std::nullopt;
+  const Vec3 unit = direction / length;
+  const Vec3 inverse{1.0f / unit.x, 1.0f / unit.y, 1.0f / unit.z};
+  EnsureGrid();
+  const uint32_t stamp = NextStamp();
+  const bool hitTriggers = settings_.raysHitTriggers;
+  shapeTests_ = 0;
+
+  bool found = false;
+  float best = maxDistance;
+  uint32_t bestIndex = 0;
+  Vec3 bestNormal{0.0f};
+  grid_.ForEachAlongRay(
+      origin, unit, maxDistance, [&](std::span<const uint32_t> items, float, float tExit) {
+        for (uint32_t item : items) {
+          ColliderHot& hot = hot_[item];
+          if (hot.queryStamp == stamp) continue;
+          hot.queryStamp = stamp;
+          if (!hot.enabled || !OnLayer(layerMask, hot.layer)) continue;
+          if (hot.isTrigger && !hitTriggers) continue;
+          if (!hot.bounds.Inflated(kRayBoundsMargin).RayMeets(origin, inverse, best)) continue;
+          float distance;
+          Vec3 normal;
+          ++shapeTests_;
+          if (!colliders_[item].posed.Raycast(origin, unit, best, distance, normal)) continue;
+          if (!found || distance < best || (distance == best && item < bestIndex)) {
+            found = true;
+            best = distance;
+            bestIndex = item;
+            bestNormal = normal;
+          }
+        }
+        return !(found && best <= tExit);
+      });
+  if (!found) return std::nullopt;
+  const ColliderSlot& slot = colliders_[bestIndex];
+  return RayHit{origin + unit * best, bestNormal, best, IdOf(bestIndex), slot.def.userData};
+}
+
+// --- Character capsules ------------------------------------------------------------------
+
+void PhysicsWorld::SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings) {
+  ColliderSlot& slot = Checked(capsule);
+  if (slot.def.shape.type != ShapeType::Capsule) Reject("character settings need a capsule");
+  if (!std::isfinite(settings.slopeLimitDegrees) || !std::isfinite(settings.skinWidth) ||
+      settings.skinWidth < 0.0f) {
+    Reject("bad character settings");
+  }
+  slot.character = settings;
+  slot.character.slopeLimitDegrees = std::clamp(settings.slopeLimitDegrees, 0.0f, 90.0f);
+}
+
+const CharacterSettings& PhysicsWorld::GetCharacterSettings(ColliderId capsule) const {
+  return Checked(capsule).character;
+}
+
+CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displacement) {
+  ColliderSlot& slot = Checked(capsule);
+  if (slot.def.shape.type != ShapeType::Capsule) Reject("only a capsule collider can be moved");
+  if (slot.body >= 0) Reject("a capsule with a rigid body is moved by the world's step");
+  if (!IsFinite(displacement)) Reject("displacement must be finite");
+  capsuleContacts_.clear();
+  capsuleFlags_ = CollidedNone;
+  CapsuleMove result;
+  shapeTests_ = 0;
+  if (!slot.def.enabled) return result;
+  EnsureGrid();
+
+  const float length = glm::length(displacement);
+  const float maxStep = std::max(slot.posed.radius * 0.5f, kMinCapsuleStep);
+  const float idealSteps = std::max(1.0f, std::ceil(length / maxStep));
+  const int steps = static_cast<int>(std::min(idealSteps, static_cast<float>(kMaxCapsuleSubsteps)));
+  const Vec3 step = displacement / idealSteps;
+  const Vec3 moveDirection = length > 0.0f ? displacement / length : Vec3{0.0f};
+  capsuleCosSlope_ = std::cos(slot.character.slopeLimitDegrees * kDegToRad);
+
+  const Vec3 start = slot.def.pose.position;
+  Vec3 position = start;
+  for (int i = 0; i < steps; ++i) {
+    position += step;
+    ResolveCapsuleStep(capsule.index, position, step, moveDirection);
+  }
+  slot.def.pose.position = position;
+  Repose(capsule.index);
+  result.flags = capsuleFlags_;
+  result.moved = position - start;
+  result.contacts = capsuleContacts_;
+  return result;
+}
+
+void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
+                                      const Vec3& moveDirection) {
+  const ColliderSlot& mover = colliders_[self];
+  const float skin = mover.character.skinWidth;
+  PosedShape shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+  GatherBlockers(shape.bounds.Inflated(skin + glm::length(stepDisplacement)), self,
+                 mover.def.collisionMask, false);
+
+  for (int pass = 0; pass < kCapsulePasses; ++pass) {
+    touchingOthers_.clear();
+    touchingContacts_.clear();
+    int deepest = -1;
+    for (uint32_t other : candidates_) {
+      Contact contact;
+      ++shapeTests_;
+      if (!Contact::Find(shape, colliders_[other].posed, skin, contact)) continue;
+      if (contact.separation < -kPenetrationSlop &&
+          (deepest < 0 || contact.separation < touchingContacts_[deepest].separation)) {
+        deepest = static_cast<int>(touchingContacts_.size());
+      }
+      touchingOthers_.push_back(other);
+      touchingContacts_.push_back(contact);
+    }
+    if (deepest < 0) break;
+
+    // Push out of the deepest overlap. Walkable ground lifts the capsule straight up (no creep
+    // down slopes); steep ground pushes it back level (no climbing); the rest along the normal.
+    const Contact& contact = touchingContacts_[deepest];
+    const float depth = -contact.separation;
+    const Vec3& n = contact.normal;
+    const Vec2 level{n.x, n.z};
+    const float levelLength = glm::length(level);
+    Vec3 push = n * depth;
+    if (n.y >= capsuleCosSlope_ && n.y > 1e-3f) {
+      push = Vec3{0.0f, depth / n.y, 0.0f};
+    } else if (n.y > 0.0f && levelLength > 0.05f) {
+      push = Vec3{level.x, 0.0f, level.y} * (depth / (levelLength * levelLength));
+    }
+    position += push;
+    shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+    RecordCapsuleContact(touchingOthers_[deepest], contact);
+  }
+  // What the capsule now rests against and keeps pressing into also counts as a hit.
+  for (size_t i = 0; i < touchingOthers_.size(); ++i) {
+    if (glm::dot(moveDirection, touchingContacts_[i].normal) < -1e-4f) {
+      RecordCapsuleContact(touchingOthers_[i], touchingContacts_[i]);
+    }
+  }
+}
+
+void PhysicsWorld::RecordCapsuleContact(uint32_t other, const Contact& contact) {
+  const float up = contact.normal.y;
+  if (up >= capsuleCosSlope_) {
+    capsuleFlags_ |= CollidedBelow;
+  } else if (up < -kAboveThreshold) {
+    capsuleFlags_ |= CollidedAbove;
+  } else {
+    capsuleFlags_ |= CollidedSides;
+  }
+  const ColliderId id = IdOf(other);
+  const CapsuleContact entry{contact.point, contact.normal, id, colliders_[other].def.userData};
+  for (CapsuleContact& known : capsuleContacts_) {
+    if (known.other == id) {
+      known = entry;
+      return;
+    }
+  }
+  capsuleContacts_.push_back(entry);
+}
+
+// --- Rigid bodies ------------------------------------------------------------------------
+
+PhysicsWorld::BodySlot& PhysicsWorld::CheckedBody(ColliderId id) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.body < 0) Reject("collider has no rigid body");
+  return bodies_[static_cast<size_t>(slot.body)];
+}
+
+void PhysicsWorld::ReindexBodies() {
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    colliders_[bodies_[i].collider].body = static_cast<int32_t>(i);
+}
+
+void PhysicsWorld::AddBody(ColliderId id, const BodyDef& def) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.body >= 0) Reject("collider already has a rigid body");
+  if (slot.def.shape.type == ShapeType::HexPrism)
+    Reject("a rigid body needs a sphere, capsule or box");
+  if (!IsFinite(def.velocity)) Reject("velocity must be finite");
+  const auto at =
+      std::lower_bound(bodies_.begin(), bodies_.end(), id.index,
+                       [](const BodySlot& body, uint32_t index) { return body.collider < index; });
+  bodies_.insert(at, BodySlot{id.index, def});
+  ReindexBodies();
+  SyncHot(id.index);
+}
+
+void PhysicsWorld::RemoveBody(ColliderId id) {
+  ColliderSlot& slot = Checked(id);
+  if (slot.body < 0) Reject("collider has no rigid body");
+  bodies_.erase(bodies_.begin() + slot.body);
+  slot.body = -1;
+  ReindexBodies();
+  SyncHot(id.index);
+}
+
+bool PhysicsWorld::HasBody(ColliderId id) const { return Checked(id).body >= 0; }
+
+const BodyDef& PhysicsWorld::GetBody(ColliderId id) const {
+  const ColliderSlot& slot = Checked(id);
+  if (slot.body < 0) Reject("collider has no rigid body");
+  return bodies_[static_cast<size_t>(slot.body)].def;
+}
+
+void PhysicsWorld::SetVelocity(ColliderId id, const Vec3& velocity) {
+  if (!IsFinite(velocity)) Reject("velocity must be finite");
+  CheckedBody(id).def.velocity = velocity;
+}
+
+void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
+  CheckedBody(id).def.useGravity = useGravity;
+}
+
+void PhysicsWorld::SetKinematic(ColliderId id, bool isKinematic) {
+  CheckedBody(id).def.isKinematic = isKinematic;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  if (!IsFinite(gravity)) Reject("gravity must be finite");
+  settings_.gravity = gravity;
+}
+
+void PhysicsWorld::StepBody(BodySlot& body, float dt) {
+  ColliderSlot& slot = colliders_[body.collider];
+  if (!slot.def.enabled || body.def.isKinematic) return;
+  Vec3& velocity = body.def.velocity;
+  if (body.def.useGravity) velocity += settings_.gravity * dt;
+
+  float smallestExtent = slot.posed.radius;
+  if (slot.def.shape.type == ShapeType::Box) {
+    smallestExtent =
+        std::min(std::min(slot.posed.boxHalf.x, slot.posed.boxHalf.y), slot.posed.boxHalf.z);
+  }
+  const float maxStep = std::max(smallestExtent * 0.5f, kMinBodyStep);
+  const Vec3 displacement = velocity * dt;
+  const float steps = std::clamp(std::ceil(glm::length(displacement) / maxStep), 1.0f,
+                                 static_cast<float>(settings_.maxBodySubsteps));
+  const Vec3 step = displacement / steps;
+
+  Vec3 position = slot.def.pose.position;
+  if (slot.def.isTrigger) {  // a trigger body passes through everything
+    slot.def.pose.position = position + displacement;
+    Repose(body.collider);
+    return;
+  }
+  for (int i = 0; i < static_cast<int>(steps); ++i) {
+    position += step;
+    PosedShape shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    GatherBlockers(shape.bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
+                   true);
+    for (int pass = 0; pass < kBodyPasses; ++pass) {
+      Contact deepest;
+      bool overlapping = false;
+      for (uint32_t other : candidates_) {
+        Contact contact;
+        ++shapeTests_;
+        if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
+        if (!overlapping || contact.separation < deepest.separation) {
+          deepest = contact;
+          overlapping = true;
+        }
+      }
+      if (!overlapping) break;
+      // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
+      position -= deepest.normal * deepest.separation;
+      const float into = glm::dot(velocity, deepest.normal);
+      if (into < 0.0f) velocity -= deepest.normal * into;
+      shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    }
+  }
+  slot.def.pose.position = position;
+  Repose(body.collider);
+}
+
+// --- Stepping ----------------------------------------------------------------------------
+
+std::span<const TriggerEvent> PhysicsWorld::Step(float dt) {
+  if (!std::isfinite(dt) || dt < 0.0f) Reject("step must be finite and not negative");
+  EnsureGrid();
+  shapeTests_ = 0;
+  for (BodySlot& body : bodies_) StepBody(body, dt);
+  EnsureGrid();
+  FindTriggerOverlaps();
+  return events_;
+}
+
+void PhysicsWorld::FindTriggerOverlaps() {
+  keptOverlaps_.clear();
+  freshOverlaps_.clear();
+  events_.clear();
+  // Pairs whose two colliders did not change since the last step still overlap.
+  for (const OverlapPair& pair : overlaps_) {
+    if (!IsValid(pair.trigger) || !IsValid(pair.other)) continue;
+    if (colliders_[pair.trigger.index].changed || colliders_[pair.other.index].changed) continue;
+    keptOverlaps_.push_back(pair);
+  }
+  // Whatever changed is tested anew: a trigger against everything near it, anything else
+  // against the triggers near it that did not change.
+  if (triggerCount_ > 0) {
+    for (uint32_t index : changed_) {
+      const ColliderHot& hot = hot_[index];
+      if (!hot.alive || !hot.enabled) continue;
+      if (hot.isTrigger) {
+        FindOverlapsOfTrigger(index);
+      } else {
+        FindTriggersOverlapping(index);
+      }
+    }
+  }
+  for (uint32_t index : changed_) colliders_[index].changed = false;
+  changed_.clear();
+
+  std::sort(freshOverlaps_.begin(), freshOverlaps_.end());
+  for (const OverlapPair& pair : freshOverlaps_) {
+    if (std::binary_search(overlaps_.begin(), overlaps_.end(), pair)) continue;
+    events_.push_back(TriggerEvent{pair.trigger, pair.other,
+                                   colliders_[pair.trigger.index].def.userData,
+                                   colliders_[pair.other.index].def.userData});
+  }
+  mergedOverlaps_.clear();
+  std::merge(keptOverlaps_.begin(), keptOverlaps_.end(), freshOverlaps_.begin(),
+             freshOverlaps_.end(), std::back_inserter(mergedOverlaps_));
+  std::swap(overlaps_, mergedOverlaps_);
+}
+
+void PhysicsWorld::FindOverlapsOfTrigger(uint32_t triggerIndex) {
+  const ColliderSlot& trigger = colliders_[triggerIndex];
+  const uint32_t stamp = NextStamp();
+  grid_.ForEachNear(trigger.posed.bounds, [&](uint32_t item) {
+    ColliderHot& other = hot_[item];
+    if (other.queryStamp == stamp) return;
+    other.queryStamp = stamp;
+    if (!other.enabled || other.isTrigger || !OnLayer(trigger.def.collisionMask, other.layer))
+      return;
+    if (!other.bounds.Overlaps(trigger.posed.bounds)) return;
+    Contact contact;
+    ++shapeTests_;
+    if (!Contact::Find(trigger.posed, colliders_[item].posed, 0.0f, contact)) return;
+    freshOverlaps_.push_back(OverlapPair{IdOf(triggerIndex), IdOf(item)});
+  });
+}
+
+void PhysicsWorld::FindTriggersOverlapping(uint32_t otherIndex) {
+  const ColliderSlot& other = colliders_[otherIndex];
+  const uint32_t stamp = NextStamp();
+  triggerGrid_.ForEachNear(other.posed.bounds, [&](uint32_t item) {
+    ColliderHot& hot = hot_[item];
+    if (hot.queryStamp == stamp) return;
+    hot.queryStamp = stamp;
+    const ColliderSlot& trigger = colliders_[item];
+    // A changed trigger finds its own overlaps.
+    if (!hot.enabled || trigger.changed || !OnLayer(trigger.def.collisionMask, other.def.layer))
+      return;
+    if (!hot.bounds.Overlaps(other.posed.bounds)) return;
+    Contact contact;
+    ++shapeTests_;
+    if (!Contact::Find(trigger.posed, other.posed, 0.0f, contact)) return;
+    freshOverlaps_.push_back(OverlapPair{IdOf(item), IdOf(otherIndex)});
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/aabb.h"
+#include "platform/physics/body_def.h"
+#include "platform/physics/capsule_move.h"
+#include "platform/physics/character_settings.h"
+#include "platform/physics/collider_def.h"
+#include "platform/physics/collider_id.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/posed_shape.h"
+#include "platform/physics/ray_hit.h"
+#include "platform/physics/trigger_event.h"
+#include "platform/physics/uniform_grid.h"
+
+namespace platform {
+
+// A deterministic collision world: colliders (box, sphere, vertical capsule, hex prism),
+// ray casts, character-capsule moves, rigid bodies and trigger overlaps. It knows nothing of
+// scene objects; each collider carries a user-data slot for its owner.
+//
+// Calls that name a collider throw std::invalid_argument for a destroyed (stale) or null id,
+// and for non-finite or negative input. Iteration follows collider indices, never addresses,
+// so the same calls give the same results. After warm-up, steps, moves and ray casts allocate
+// nothing.
+class PhysicsWorld {
+ public:
+  static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  explicit PhysicsWorld(const PhysicsSettings& settings = PhysicsSettings{});
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // --- Colliders -------------------------------------------------------------------------
+  ColliderId CreateCollider(const ColliderDef& def);
+  // Also removes its rigid body; the id and every copy of it become stale.
+  void DestroyCollider(ColliderId id);
+  bool IsValid(ColliderId id) const;
+  size_t ColliderCount() const { return liveCount_; }
+
+  const ColliderDef& Get(ColliderId id) const;
+  Aabb Bounds(ColliderId id) const;
+  // The owner pushes moved transforms here at any time.
+  void SetPose(ColliderId id, const Pose& pose);
+  void SetPosition(ColliderId id, const Vec3& position);
+  void SetShape(ColliderId id, const Shape& shape);
+  void SetEnabled(ColliderId id, bool enabled);
+  void SetLayer(ColliderId id, int layer);
+  void SetCollisionMask(ColliderId id, uint32_t mask);
+  void SetTag(ColliderId id, uint32_t tag);
+  void SetTrigger(ColliderId id, bool isTrigger);
+  void SetUserData(ColliderId id, uint64_t userData);
+
+  // --- Ray casts -------------------------------------------------------------------------
+  // Nearest enabled collider on a layer of `layerMask` along the ray; colliders that contain
+  // the origin are skipped, triggers only when the world settings say so. `direction` need
+  // not be unit length (a zero direction hits nothing).
+  std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
+
+  // --- Character capsules ----------------------------------------------------------------
+  void SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings);
+  const CharacterSettings& GetCharacterSettings(ColliderId capsule) const;
+  // Moves a capsule collider (without rigid body) by `displacement`, colliding and sliding
+  // against enabled non-trigger colliders on layers of its collision mask. Sub-steps keep every
+  // step at most half the radius, so thin walls cannot be passed. A disabled capsule does not
+  // move. Contacts are valid until the next move.
+  CapsuleMove MoveCapsule(ColliderId capsule, const Vec3& displacement);
+
+  // --- Rigid bodies ----------------------------------------------------------------------
+  // Attaches a body to a sphere, capsule or box collider. Bodies collide with enabled
+  // non-trigger colliders that have no body (tiles, walls, capsules), never with each other;
+  // a body whose collider is a trigger passes through everything.
+  void AddBody(ColliderId id, const BodyDef& def = BodyDef{});
+  void RemoveBody(ColliderId id);
+  bool HasBody(ColliderId id) const;
+  const BodyDef& GetBody(ColliderId id) const;
+  void SetVelocity(ColliderId id, const Vec3& velocity);
+  void SetUseGravity(ColliderId id, bool useGravity);
+  void SetKinematic(ColliderId id, bool isKinematic);
+
+  // --- Stepping --------------------------------------------------------------------------
+  // Integrates the bodies over `dt` seconds, then reports each non-trigger collider that
+  // started overlapping an enabled trigger since the last step. The span is owned by the
+  // world and valid until the next step.
+  std::span<const TriggerEvent> Step(float dt);
+  std::span<const TriggerEvent> TriggerEvents() const { return events_; }
+
+  const PhysicsSettings& Settings() const { return settings_; }
+  void SetGravity(const Vec3& gravity);
+  void SetRaysHitTriggers(bool hit) { settings_.raysHitTriggers = hit; }
+
+  // Broad-phase figures, for tests and tuning: the grid, and how many exact shape tests the
+  // last ray cast, capsule move or step ran.
+  const UniformGrid& Grid() {
+    EnsureGrid();
+    return grid_;
+  }
+  uint32_t LastShapeTestCount() const { return shapeTests_; }
+
+ private:
+  // What broad-phase filtering reads for every nearby collider, packed apart from the shapes
+  // so that scanning a cell stays in cache.
+  struct ColliderHot {
+    Aabb bounds;
+    uint32_t queryStamp = 0;
+    int32_t layer = 0;
+    bool alive = false;
+    bool enabled = false;
+    bool isTrigger = false;
+    bool hasBody = false;
+  };
+  struct ColliderSlot {
+    ColliderDef def;
+    PosedShape posed;
+    UniformGrid::CellRange cells;
+    UniformGrid::CellRange triggerCells;  // in triggerGrid_, while a trigger
+    CharacterSettings character;
+    uint32_t generation = 1;
+    int32_t body = -1;     // index into bodies_, or -1
+    bool changed = false;  // listed in changed_: its overlaps must be found anew
+  };
+  struct BodySlot {
+    uint32_t collider = 0;
+    BodyDef def;
+  };
+  struct OverlapPair {
+    ColliderId trigger;
+    ColliderId other;
+    bool operator==(const OverlapPair&) const = default;
+    bool operator<(const OverlapPair& o) const {
+      return trigger != o.trigger ? trigger < o.trigger : other < o.other;
+    }
+  };
+
+  ColliderSlot& Checked(ColliderId id);
+  const ColliderSlot& Checked(ColliderId id) const;
+  BodySlot& CheckedBody(ColliderId id);
+  ColliderId IdOf(uint32_t index) const { return ColliderId{index, colliders_[index].generation}; }
+  void SyncHot(uint32_t index);
+  void MarkChanged(uint32_t index);
+  void Repose(uint32_t index);
+  void FileInGrids(uint32_t index);
+  void EnsureGrid();
+  void RebuildGrid();
+  uint32_t NextStamp();
+  void ReindexBodies();
+
+  // Collects into candidates_ the enabled non-trigger colliders near `bounds` that a mover
+  // with `mask` collides with, skipping `self` (and bodies when `staticOnly`).
+  void GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask, bool staticOnly);
+  void ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
+                          const Vec3& moveDirection);
+  void RecordCapsuleContact(uint32_t other, const Contact& contact);
+  void StepBody(BodySlot& body, float dt);
+  void FindTriggerOverlaps();
+  void FindOverlapsOfTrigger(uint32_t trigger);
+  void FindTriggersOverlapping(uint32_t other);
+
+  PhysicsSettings settings_;
+  std::vector<ColliderSlot> colliders_;
+  std::vector<ColliderHot> hot_;  // parallel to colliders_
+  std::vector<uint32_t> freeSlots_;
+  size_t liveCount_ = 0;
+  std::vector<BodySlot> bodies_;  // sorted by collider index
+  size_t triggerCount_ = 0;
+
+  UniformGrid grid_;         // every collider
+  UniformGrid triggerGrid_;  // triggers only, so moving colliders find them without the tiles
+  bool gridStale_ = true;    // must be rebuilt before use; not maintained meanwhile
+  bool gridRebuildWanted_ = false;  // maintained, but too much lies outside: rebuild when safe
+  uint32_t stamp_ = 0;
+  uint32_t shapeTests_ = 0;
+
+  std::vector<uint32_t> candidates_;
+  std::vector<uint32_t> touchingOthers_;
+  std::vector<Contact> touchingContacts_;
+  std::vector<CapsuleContact> capsuleContacts_;
+  uint8_t capsuleFlags_ = CollidedNone;
+  float capsuleCosSlope_ = 0.0f;
+
+  // Trigger overlaps of the last step, sorted; pairs of colliders that have not changed since
+  // are carried over instead of being tested again.
+  std::vector<OverlapPair> overlaps_;
+  std::vector<OverlapPair> keptOverlaps_;
+  std::vector<OverlapPair> freshOverlaps_;
+  std::vector<OverlapPair> mergedOverlaps_;
+  std::vector<uint32_t> changed_;
+  std::vector<TriggerEvent> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+#include "platform/physics/posed_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+namespace {
+
+// An axis whose local up is this close to world up (or down) counts as upright.
+constexpr float kUprightTolerance = 1e-6f;
+// Below this a ray direction component is treated as parallel to a slab.
+constexpr float kParallelEpsilon = 1e-12f;
+
+Vec3 FromFootprint(const Vec2& v) { return Vec3{v.x, 0.0f, v.y}; }
+
+}  // namespace
+
+PosedShape PosedShape::Make(const Shape& shape, const Pose& pose) {
+  PosedShape posed;
+  posed.type = shape.type;
+  posed.center = pose.position;
+  switch (shape.type) {
+    case ShapeType::Sphere:
+      posed.radius = shape.radius;
+      posed.bounds = Aabb{pose.position - Vec3{shape.radius}, pose.position + Vec3{shape.radius}};
+      break;
+    case ShapeType::Capsule: {
+      posed.radius = shape.radius;
+      posed.coreHalfHeight = std::max(0.0f, shape.height * 0.5f - shape.radius);
+      const Vec3 extent{shape.radius, posed.coreHalfHeight + shape.radius, shape.radius};
+      posed.bounds = Aabb{pose.position - extent, pose.position + extent};
+      break;
+    }
+    case ShapeType::Box:
+      posed.SetUpBox(shape, pose);
+      break;
+    case ShapeType::HexPrism:
+      posed.SetUpHexPrism(shape, pose);
+      break;
+  }
+  const Vec3 magnitude = glm::abs(pose.position);
+  posed.seamTolerance = 1e-6f + 4e-7f * std::max(std::max(magnitude.x, magnitude.y), magnitude.z);
+  return posed;
+}
+
+void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
+  const glm::mat3 rotation = glm::mat3_cast(glm::normalize(pose.rotation));
+  boxHalf = glm::abs(shape.size) * 0.5f;
+  axisCount = 3;
+  edgeCount = 3;
+  for (int i = 0; i < 3; ++i) {
+    boxAxes[i] = rotation[i];
+    axes[i] = rotation[i];
+    edges[i] = rotation[i];
+    half[i] = boxHalf[i];
+  }
+  const Vec3 ex = boxAxes[0] * boxHalf.x;
+  const Vec3 ey = boxAxes[1] * boxHalf.y;
+  const Vec3 ez = boxAxes[2] * boxHalf.z;
+  vertexCount = 8;
+  for (int i = 0; i < 8; ++i) {
+    vertices[i] = center + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);
+  }
+  const Vec3 extent = glm::abs(ex) + glm::abs(ey) + glm::abs(ez);
+  bounds = Aabb{center - extent, center + extent};
+
+  upright = std::abs(boxAxes[1].y) >= 1.0f - kUprightTolerance;
+  if (!upright) return;
+  coreHalfHeight = boxHalf.y;
+  footSlabCount = 2;
+  footNormals[0] = glm::normalize(Vec2{boxAxes[0].x, boxAxes[0].z});
+  footNormals[1] = glm::normalize(Vec2{boxAxes[2].x, boxAxes[2].z});
+  footHalf[0] = boxHalf.x;
+  footHalf[1] = boxHalf.z;
+  const Vec2 c = Center2D();
+  const Vec2 hx = footNormals[0] * boxHalf.x;
+  const Vec2 hz = footNormals[1] * boxHalf.z;
+  cornerCount = 4;
+  corners[0] = c + hx + hz;
+  corners[1] = c - hx + hz;
+  corners[2] = c - hx - hz;
+  corners[3] = c + hx - hz;
+  static constexpr int kBoxSides[4] = {3, 1, 0, 2};
+  for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
+}
+
+void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
+  // Only the yaw counts: the heading of the rotated local +z in the xz plane.
+  Vec3 forward = pose.rotation * math::kForward;
+  Vec2 heading{forward.x, forward.z};
+  if (glm::dot(heading, heading) < 1e-12f) {
+    const Vec3 right = pose.rotation * math::kRight;
+    heading = Vec2{-right.z, right.x};
+  }
+  heading = glm::normalize(heading);
+  const Vec2 localX{heading.y, -heading.x};  // world (x, z) of the local +x axis
+  const Vec2 localZ = heading;
+  const auto toWorld = [&](float x, float z) { return localX * x + localZ * z; };
+
+  const float circumradius = shape.radius;
+  const float apothem = circumradius * Shape::kSqrt3 * 0.5f;
+  radius = 0.0f;
+  coreHalfHeight = shape.height * 0.5f;
+  upright = true;
+
+  // Flat sides face local ±x; the other two side normals are ±60° from it.
+  footSlabCount = 3;
+  footNormals[0] = toWorld(1.0f, 0.0f);
+  footNormals[1] = toWorld(0.5f, Shape::kSqrt3 * 0.5f);
+  footNormals[2] = toWorld(-0.5f, Shape::kSqrt3 * 0.5f);
+  for (int i = 0; i < 3; ++i) footHalf[i] = apothem;
+
+  // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
+  const Vec2 c = Center2D();
+  cornerCount = 6;
+  static constexpr float kCornerCos[6] = {0.0f, -0.8660254037844386f, -0.8660254037844386f,
+                                          0.0f, 0.8660254037844386f,  0.8660254037844386f};
+  static constexpr float kCornerSin[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
+  for (int i = 0; i < 6; ++i) {
+    corners[i] = c + toWorld(kCornerCos[i] * circumradius, kCornerSin[i] * circumradius);
+  }
+
+  static constexpr int kHexSides[6] = {4, 1, 5, 2, 0, 3};
+  for (int i = 0; i < 6; ++i) sideStart[i] = kHexSides[i];
+
+  axisCount = 4;
+  for (int i = 0; i < 3; ++i) {
+    axes[i] = FromFootprint(footNormals[i]);
+    half[i] = apothem;
+  }
+  axes[3] = math::kUp;
+  half[3] = coreHalfHeight;
+
+  edgeCount = 4;
+  for (int i = 0; i < 3; ++i) edges[i] = Vec3{-footNormals[i].y, 0.0f, footNormals[i].x};
+  edges[3] = math::kUp;
+
+  vertexCount = 12;
+  Vec3 low{std::numeric_limits<float>::max()};
+  Vec3 high{-std::numeric_limits<float>::max()};
+  for (int i = 0; i < 6; ++i) {
+    vertices[i] = Vec3{corners[i].x, center.y - coreHalfHeight, corners[i].y};
+    vertices[i + 6] = Vec3{corners[i].x, center.y + coreHalfHeight, corners[i].y};
+    low = glm::min(low, vertices[i]);
+    high = glm::max(high, vertices[i + 6]);
+  }
+  bounds = Aabb{low, high};
+}
+
+bool PosedShape::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                         float& distance, Vec3& normal) const {
+  if (IsRound()) return RaycastRound(origin, direction, maxDistance, distance, normal);
+  return RaycastSlabs(origin, direction, maxDistance, distance, normal);
+}
+
+bool PosedShape::RaycastRound(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              float& distance, Vec3& normal) const {
+  const float r2 = radius * radius;
+  const float bottom = CoreBottom();
+  const float top = CoreTop();
+  const Vec3 nearestCore{center.x, std::clamp(origin.y, bottom, top), center.z};
+  const Vec3 fromCore = origin - nearestCore;
+  if (glm::dot(fromCore, fromCore) < r2) return false;  // starts inside
+
+  // The capsule is the union of its side and two end spheres; the origin lies outside all of
+  // them, so the first entry is the nearest entry into any one.
+  float best = std::numeric_limits<float>::infinity();
+  Vec3 bestNormal{0.0f};
+  if (coreHalfHeight > 0.0f) {
+    const Vec2 o{origin.x - center.x, origin.z - center.z};
+    const Vec2 d{direction.x, direction.z};
+    const float a = glm::dot(d, d);
+    if (a > kParallelEpsilon) {
+      const float b = glm::dot(o, d);
+      const float c = glm::dot(o, o) - r2;
+      const float disc = b * b - a * c;
+      if (disc >= 0.0f) {
+        const float t = (-b - std::sqrt(disc)) / a;
+        const float y = origin.y + direction.y * t;
+        if (t >= 0.0f && y >= bottom && y <= top) {
+          best = t;
+          const Vec2 side = o + d * t;
+          bestNormal = glm::normalize(Vec3{side.x, 0.0f, side.y});
+        }
+      }
+    }
+  }
+  const Vec3 ends[2] = {Vec3{center.x, bottom, center.z}, Vec3{center.x, top, center.z}};
+  for (int i = 0; i < (coreHalfHeight > 0.0f ? 2 : 1); ++i) {
+    const Vec3 o = origin - ends[i];
+    const float b = glm::dot(o, direction);
+    const float c = glm::dot(o, o) - r2;
+    const float disc = b * b - c;
+    if (disc < 0.0f) continue;
+    const float t = -b - std::sqrt(disc);
+    if (t >= 0.0f && t < best) {
+      best = t;
+      bestNormal = glm::normalize(o + direction * t);
+    }
+  }
+  if (std::isinf(best) || best > maxDistance) return false;
+  distance = best;
+  normal = bestNormal;
+  return true;
+}
+
+bool PosedShape::RaycastSlabs(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              float& distance, Vec3& normal) const {
+  // Hit or miss is decided on the slabs widened by the seam tolerance; the distance reported
+  // is where the ray enters the true surface.
+  float enter = -std::numeric_limits<float>::infinity();
+  float looseEnter = enter;
+  float looseExit = std::numeric_limits<float>::infinity();
+  Vec3 enterNormal{0.0f};
+  const Vec3 offset = origin - center;
+  for (int i = 0; i < axisCount; ++i) {
+    const float along = glm::dot(axes[i], offset);
+    const float speed = glm::dot(axes[i], direction);
+    const float looseHalf = half[i] + seamTolerance;
+    if (std::abs(speed) < kParallelEpsilon) {
+      if (std::abs(along) > looseHalf) return false;  // parallel and outside this slab
+      continue;
+    }
+    const float tNear = (speed > 0.0f ? -half[i] - along : half[i] - along) / speed;
+    if (tNear > enter) {
+      enter = tNear;
+      enterNormal = speed > 0.0f ? -axes[i] : axes[i];
+    }
+    const float tLow = (-looseHalf - along) / speed;
+    const float tHigh = (looseHalf - along) / speed;
+    looseEnter = std::max(looseEnter, std::min(tLow, tHigh));
+    looseExit = std::min(looseExit, std::max(tLow, tHigh));
+    if (looseEnter > looseExit) return false;
+  }
+  // enter < 0 means the ray starts inside (or the shape lies behind it).
+  if (enter < 0.0f || enter > maxDistance) return false;
+  distance = enter;
+  normal = enterNormal;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/physics/uniform_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+void UniformGrid::Reset(const Aabb& region, float cellSize) {
+  minX_ = region.min.x;
+  minZ_ = region.min.z;
+  const float width = std::max(region.max.x - region.min.x, 0.0f);
+  const float depth = std::max(region.max.z - region.min.z, 0.0f);
+  cellSize_ = std::max(cellSize, 1e-3f);
+  const float area = std::max(width, cellSize_) * std::max(depth, cellSize_);
+  cellSize_ = std::max(cellSize_, std::sqrt(area / static_cast<float>(kMaxCells)));
+  const auto count = [&](float extent) {
+    return std::clamp(static_cast<int>(std::ceil(extent / cellSize_)), 1, kMaxCells);
+  };
+  cellsX_ = count(width);
+  cellsZ_ = std::min(count(depth), kMaxCells / cellsX_);
+  maxX_ = minX_ + static_cast<float>(cellsX_) * cellSize_;
+  maxZ_ = minZ_ + static_cast<float>(cellsZ_) * cellSize_;
+  cells_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), {});
+  outside_.clear();
+}
+
+bool UniformGrid::Covers(const Aabb& bounds) const {
+  return cellsX_ > 0 && bounds.min.x >= minX_ && bounds.max.x <= maxX_ && bounds.min.z >= minZ_ &&
+         bounds.max.z <= maxZ_;
+}
+
+int UniformGrid::CellX(float x) const {
+  const float cell = std::floor((x - minX_) / cellSize_);
+  return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(cellsX_ - 1)));
+}
+
+int UniformGrid::CellZ(float z) const {
+  const float cell = std::floor((z - minZ_) / cellSize_);
+  return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(cellsZ_ - 1)));
+}
+
+UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& bounds) const {
+  CellRange range;
+  if (!Covers(bounds)) {
+    range.outside = true;
+    return range;
+  }
+  range.x0 = CellX(bounds.min.x);
+  range.x1 = CellX(bounds.max.x);
+  range.z0 = CellZ(bounds.min.z);
+  range.z1 = CellZ(bounds.max.z);
+  return range;
+}
+
+UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds) {
+  const CellRange range = RangeOf(bounds);
+  if (range.outside) {
+    outside_.push_back(item);
+    return range;
+  }
+  for (int z = range.z0; z <= range.z1; ++z) {
+    for (int x = range.x0; x <= range.x1; ++x) Cell(x, z).push_back(item);
+  }
+  return range;
+}
+
+void UniformGrid::EraseItem(std::vector<uint32_t>& list, uint32_t item) {
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found == list.end()) return;
+  *found = list.back();
+  list.pop_back();
+}
+
+void UniformGrid::Remove(uint32_t item, const CellRange& range) {
+  if (range.outside) {
+    // The outside list keeps insertion order so that queries visit it the same way each time.
+    const auto found = std::find(outside_.begin(), outside_.end(), item);
+    if (found != outside_.end()) outside_.erase(found);
+    return;
+  }
+  for (int z = range.z0; z <= range.z1; ++z) {
+    for (int x = range.x0; x <= range.x1; ++x) EraseItem(Cell(x, z), item);
+  }
+}
+
+UniformGrid::CellRange UniformGrid::Update(uint32_t item, const CellRange& range,
+                                           const Aabb& bounds) {
+  const CellRange next = RangeOf(bounds);
+  if (next == range) return range;
+  Remove(item, range);
+  return Insert(item, bounds);
+}
+
+}  // namespace platform

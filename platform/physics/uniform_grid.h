@@ -1,0 +1,151 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/aabb.h"
+
+namespace platform {
+
+// Broad phase: a uniform grid of columns over the xz plane (the world is a flat board, so
+// height does not split cells). Each item sits in every cell its bounds touch; items whose
+// bounds leave the grid's region are kept in a short "outside" list that every query also
+// visits. Queries may report an item more than once; callers de-duplicate.
+class UniformGrid {
+ public:
+  struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
+    bool outside = false;
+    bool operator==(const CellRange&) const = default;
+  };
+
+  // Lays an empty grid over the xz extent of `region`, with cells of at least `cellSize`,
+  // grown so that the grid holds at most kMaxCells cells.
+  void Reset(const Aabb& region, float cellSize);
+
+  bool Covers(const Aabb& bounds) const;
+  CellRange Insert(uint32_t item, const Aabb& bounds);
+  void Remove(uint32_t item, const CellRange& range);
+  // Re-files an item whose bounds changed; does nothing when it stays in the same cells.
+  CellRange Update(uint32_t item, const CellRange& range, const Aabb& bounds);
+
+  size_t OutsideCount() const { return outside_.size(); }
+  float CellSize() const { return cellSize_; }
+  int CellsX() const { return cellsX_; }
+  int CellsZ() const { return cellsZ_; }
+
+  // Calls visit(item) for the items of every cell that `bounds` touches, then for the
+  // outside items.
+  template <typename Visit>
+  void ForEachNear(const Aabb& bounds, Visit&& visit) const;
+
+  // Walks the cells that the ray crosses, nearest first, calling
+  // visitCell(items, tEnter, tExit) with the ray's parameter range inside that cell; the walk
+  // stops when it returns false. The outside items come first, as one pseudo-cell whose range
+  // ends at 0 (nothing in it lets the walk stop early). `direction` is unit
+  // length; maxDistance may be infinite.
+  template <typename VisitCell>
+  void ForEachAlongRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                       VisitCell&& visitCell) const;
+
+  static constexpr int kMaxCells = 1 << 16;
+
+ private:
+  CellRange RangeOf(const Aabb& bounds) const;
+  int CellX(float x) const;
+  int CellZ(float z) const;
+  std::vector<uint32_t>& Cell(int x, int z) { return cells_[static_cast<size_t>(z * cellsX_ + x)]; }
+  const std::vector<uint32_t>& Cell(int x, int z) const {
+    return cells_[static_cast<size_t>(z * cellsX_ + x)];
+  }
+  static void EraseItem(std::vector<uint32_t>& list, uint32_t item);
+
+  float minX_ = 0.0f, minZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
+  float cellSize_ = 1.0f;
+  int cellsX_ = 0, cellsZ_ = 0;
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> outside_;
+};
+
+template <typename Visit>
+void UniformGrid::ForEachNear(const Aabb& bounds, Visit&& visit) const {
+  if (cellsX_ > 0) {
+    const int x0 = CellX(bounds.min.x), x1 = CellX(bounds.max.x);
+    const int z0 = CellZ(bounds.min.z), z1 = CellZ(bounds.max.z);
+    const bool missesGrid = bounds.max.x < minX_ || bounds.min.x > maxX_ || bounds.max.z < minZ_ ||
+                            bounds.min.z > maxZ_;
+    if (!missesGrid) {
+      for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+          for (uint32_t item : Cell(x, z)) visit(item);
+        }
+      }
+    }
+  }
+  for (uint32_t item : outside_) visit(item);
+}
+
+template <typename VisitCell>
+void UniformGrid::ForEachAlongRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  VisitCell&& visitCell) const {
+  constexpr float kInfinity = INFINITY;
+  if (!outside_.empty() && !visitCell(std::span<const uint32_t>(outside_), 0.0f, 0.0f)) {
+    return;
+  }
+  if (cellsX_ == 0) return;
+
+  // Clip the ray to the grid's column region.
+  float tStart = 0.0f, tEnd = maxDistance;
+  const float o[2] = {origin.x, origin.z};
+  const float d[2] = {direction.x, direction.z};
+  const float low[2] = {minX_, minZ_};
+  const float high[2] = {maxX_, maxZ_};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (d[axis] == 0.0f) {
+      if (o[axis] < low[axis] || o[axis] > high[axis]) return;
+      continue;
+    }
+    float t0 = (low[axis] - o[axis]) / d[axis];
+    float t1 = (high[axis] - o[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    tStart = std::max(tStart, t0);
+    tEnd = std::min(tEnd, t1);
+  }
+  if (tStart > tEnd) return;
+
+  int x = CellX(origin.x + direction.x * tStart);
+  int z = CellZ(origin.z + direction.z * tStart);
+  const int stepX = direction.x > 0.0f ? 1 : -1;
+  const int stepZ = direction.z > 0.0f ? 1 : -1;
+  const auto nextBoundary = [&](int cell, int step, float gridMin, float o1, float d1) {
+    if (d1 == 0.0f) return kInfinity;
+    const float boundary = gridMin + static_cast<float>(cell + (step > 0 ? 1 : 0)) * cellSize_;
+    return (boundary - o1) / d1;
+  };
+  float tMaxX = nextBoundary(x, stepX, minX_, origin.x, direction.x);
+  float tMaxZ = nextBoundary(z, stepZ, minZ_, origin.z, direction.z);
+  const float tDeltaX = direction.x != 0.0f ? cellSize_ / std::abs(direction.x) : kInfinity;
+  const float tDeltaZ = direction.z != 0.0f ? cellSize_ / std::abs(direction.z) : kInfinity;
+  float tCurrent = tStart;
+  while (true) {
+    const float tNext = std::min(std::min(tMaxX, tMaxZ), tEnd);
+    if (!visitCell(std::span<const uint32_t>(Cell(x, z)), tCurrent, tNext)) return;
+    if (tNext >= tEnd) return;
+    if (tMaxX <= tMaxZ) {
+      x += stepX;
+      tMaxX += tDeltaX;
+    } else {
+      z += stepZ;
+      tMaxZ += tDeltaZ;
+    }
+    if (x < 0 || x >= cellsX_ || z < 0 || z >= cellsZ_) return;
+    tCurrent = tNext;
+  }
+}
+
+}  // namespace platform
