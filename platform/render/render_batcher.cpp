@@ -1,0 +1,153 @@
+#include "platform/render/render_batcher.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/render/render_frame.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kGlossinessId = MaterialPropertyId(material_property::kGlossiness);
+constexpr uint32_t kEmissionId = MaterialPropertyId(material_property::kEmission);
+constexpr float kOpaqueAlpha = 0.999f;
+
+// The six planes of the frustum, each as (normal, distance) with the inside positive.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<Vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1,
+                                row3 - row1, row3 + row2, row3 - row2};
+  for (Vec4& plane : planes) {
+    const float length = glm::length(Vec3(plane));
+    if (length > 0.0f) plane /= length;
+  }
+  return planes;
+}
+
+bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& center, float radius) {
+  for (const Vec4& plane : planes) {
+    if (glm::dot(Vec3(plane), center) + plane.w < -radius) return false;
+  }
+  return true;
+}
+
+float MaxAxisScale(const Mat4& world) {
+  return std::sqrt(std::max({glm::dot(Vec3(world[0]), Vec3(world[0])),
+                             glm::dot(Vec3(world[1]), Vec3(world[1])),
+                             glm::dot(Vec3(world[2]), Vec3(world[2]))}));
+}
+
+}  // namespace
+
+void RenderBatcher::SetMesh(MeshId id, const MeshData& mesh) {
+  SetMesh(id, BatchMeshInfo{std::min(mesh.SlotCount(), kMaxMaterialSlots), mesh.Bounds().Center(),
+                            mesh.BoundingRadius()});
+}
+
+void RenderBatcher::SetMesh(MeshId id, const BatchMeshInfo& info) {
+  if (id >= meshes_.size()) meshes_.resize(id + 1);
+  meshes_[id] = info;
+  meshes_[id].slotCount = std::clamp(info.slotCount, 0, kMaxMaterialSlots);
+  slotBase_.resize(meshes_.size());
+  slotTotal_ = 0;
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    slotBase_[i] = slotTotal_;
+    slotTotal_ += static_cast<uint32_t>(meshes_[i].slotCount);
+  }
+  counts_.assign(slotTotal_ * 2, 0);
+  cursors_.assign(slotTotal_ * 2, 0);
+  outlineCounts_.assign(meshes_.size(), 0);
+  outlineCursors_.assign(meshes_.size(), 0);
+}
+
+size_t RenderBatcher::BucketIndex(MeshId mesh, int slot, Bucket bucket) const {
+  return static_cast<size_t>(bucket) * slotTotal_ + slotBase_[mesh] + static_cast<uint32_t>(slot);
+}
+
+void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& viewProjection,
+                          bool cull) {
+  opaque_.clear();
+  transparent_.clear();
+  outline_.clear();
+  visibleCount_ = 0;
+  culled_ = 0;
+  unknownMesh_ = 0;
+  std::fill(counts_.begin(), counts_.end(), 0u);
+  std::fill(outlineCounts_.begin(), outlineCounts_.end(), 0u);
+  visible_.resize(instances.size());
+  const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
+
+  // Pass 1: visibility and bucket sizes.
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const MeshInstance& instance = instances[i];
+    visible_[i] = 0;
+    if (!HasMesh(instance.mesh)) {
+      ++unknownMesh_;
+      continue;
+    }
+    const BatchMeshInfo& mesh = meshes_[instance.mesh];
+    if (cull) {
+      const Vec3 center = Vec3(instance.world * Vec4(mesh.boundsCenter, 1.0f));
+      if (!SphereVisible(planes, center, mesh.boundingRadius * MaxAxisScale(instance.world))) {
+        ++culled_;
+        continue;
+      }
+    }
+    visible_[i] = 1;
+    ++visibleCount_;
+    for (int slot = 0; slot < mesh.slotCount; ++slot) {
+      const bool blended = instance.materials[static_cast<size_t>(slot)].color.a < kOpaqueAlpha;
+      ++counts_[BucketIndex(instance.mesh, slot, blended ? Bucket::Transparent : Bucket::Opaque)];
+    }
+    if (instance.outline) ++outlineCounts_[instance.mesh];
+  }
+
+  // Pass 2: place the buckets one after another and name the batches.
+  uint32_t offset = 0;
+  for (Bucket bucket : {Bucket::Opaque, Bucket::Transparent}) {
+    for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
+      for (int slot = 0; slot < meshes_[mesh].slotCount; ++slot) {
+        const size_t index = BucketIndex(mesh, slot, bucket);
+        cursors_[index] = offset;
+        if (counts_[index] == 0) continue;
+        (bucket == Bucket::Opaque ? opaque_ : transparent_).push_back({mesh, slot, offset, counts_[index]});
+        offset += counts_[index];
+      }
+    }
+  }
+  for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
+    outlineCursors_[mesh] = offset;
+    if (outlineCounts_[mesh] == 0) continue;
+    outline_.push_back({mesh, -1, offset, outlineCounts_[mesh]});
+    offset += outlineCounts_[mesh];
+  }
+  gpuInstances_.resize(offset);
+
+  // Pass 3: write the instances into their buckets, in frame order.
+  for (size_t i = 0; i < instances.size(); ++i) {
+    if (!visible_[i]) continue;
+    const MeshInstance& instance = instances[i];
+    for (int slot = 0; slot < meshes_[instance.mesh].slotCount; ++slot) {
+      const Material& material = instance.materials[static_cast<size_t>(slot)];
+      const bool blended = material.color.a < kOpaqueAlpha;
+      GpuInstance& out = gpuInstances_[cursors_[BucketIndex(
+          instance.mesh, slot, blended ? Bucket::Transparent : Bucket::Opaque)]++];
+      out.world = instance.world;
+      out.color = Vec4(material.color.r, material.color.g, material.color.b, material.color.a);
+      out.params = Vec4(material.GetFloat(kGlossinessId, 0.0f), material.GetFloat(kEmissionId, 0.0f),
+                        0.0f, 0.0f);
+    }
+    if (instance.outline) {
+      GpuInstance& out = gpuInstances_[outlineCursors_[instance.mesh]++];
+      out.world = instance.world;
+      out.color = Vec4(1.0f);
+      out.params = Vec4(0.0f);
+    }
+  }
+}
+
+}  // namespace platform

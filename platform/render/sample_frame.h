@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/render/render_frame.h"
+
+namespace platform {
+
+struct SampleFrameOptions {
+  int boardSize = 12;  // tiles per side
+  int characters = 6;  // the first is the player, in the middle of the board
+  bool hud = true;
+  bool environment = true;  // sky, distance fog and a fog plane under the board
+  float saturation = 1.0f;
+};
+
+// A representative match picture built without a scene: a board of owned, grassed and wooded
+// tiles, hovering characters with their beams, gallons, a burst, the highlight under the player
+// and a HUD. Used for the renderer's benchmarks, looks and smoke tests.
+class SampleFrame {
+ public:
+  static void Build(const SampleFrameOptions& options, RenderFrame& frame);
+  // World position of tile (x, z) on a board of unit tiles (odd rows shifted half a tile to −x).
+  static Vec3 TilePosition(int x, int z);
+};
+
+}  // namespace platform

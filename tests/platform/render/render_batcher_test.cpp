@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/camera_matrices.h"
+#include "platform/render/mesh_factory.h"
+#include "platform/render/render_batcher.h"
+#include "platform/render/render_frame.h"
+
+namespace platform {
+namespace {
+
+class RenderBatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
+      batcher_.SetMesh(id, MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));
+    }
+    CameraView view;
+    view.position = Vec3(0, 20, -20);
+    view.rotation = math::LookRotation(Vec3(0, -20, 20));
+    viewProjection_ = CameraMatrices(view, 100, 100).ViewProjection();
+  }
+
+  static MeshInstance At(BuiltinMesh mesh, const Vec3& position, const Color& color) {
+    MeshInstance instance;
+    instance.mesh = ToMeshId(mesh);
+    instance.world = glm::translate(Mat4(1.0f), position);
+    for (Material& material : instance.materials) material.color = color;
+    return instance;
+  }
+
+  RenderBatcher batcher_;
+  Mat4 viewProjection_{1.0f};
+};
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+TEST_F(RenderBatcherTest, ABoardOfAnySizeIsOneBatchPerMeshSlot) {
+  for (int size : {12, 100}) {
+    SCOPED_TRACE(size);
+    std::vector<MeshInstance> frame;
+    for (int i = 0; i < size * size; ++i) {
+      frame.push_back(At(BuiltinMesh::HexTile, Vec3(0.0f), i % 2 ? kRed : kBlue));
+      if (i % 3 == 0) frame.push_back(At(BuiltinMesh::GrassTufts, Vec3(0.0f), kBlue));
+    }
+    batcher_.Build(frame, viewProjection_, false);
+    ASSERT_EQ(batcher_.OpaqueBatches().size(), 4u);  // tiles (both colours together) + 3 grass slots
+    const InstanceBatch& tiles = batcher_.OpaqueBatches()[0];
+    EXPECT_EQ(tiles.mesh, ToMeshId(BuiltinMesh::HexTile));
+    EXPECT_EQ(tiles.count, static_cast<uint32_t>(size * size));
+    // The colours travel per instance, in frame order.
+    EXPECT_EQ(batcher_.Instances()[tiles.first].color, Vec4(0, 0, 1, 1));
+    EXPECT_EQ(batcher_.Instances()[tiles.first + 1].color, Vec4(1, 0, 0, 1));
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(batcher_.OpaqueBatches()[1 + static_cast<size_t>(slot)].slot, slot);
+  }
+}
+
+TEST_F(RenderBatcherTest, SeeThroughSlotsGoToTheBlendedBatches) {
+  MeshInstance gallon = At(BuiltinMesh::Gallon, Vec3(0.0f), kRed);
+  gallon.materials[0].color.a = 0.5f;  // the jug is see-through, the cap is not
+  const std::vector<MeshInstance> frame = {gallon};
+  batcher_.Build(frame, viewProjection_, false);
+  ASSERT_EQ(batcher_.OpaqueBatches().size(), 1u);
+  EXPECT_EQ(batcher_.OpaqueBatches()[0].slot, 1);
+  ASSERT_EQ(batcher_.TransparentBatches().size(), 1u);
+  EXPECT_EQ(batcher_.TransparentBatches()[0].slot, 0);
+  EXPECT_FLOAT_EQ(batcher_.Instances()[batcher_.TransparentBatches()[0].first].color.a, 0.5f);
+}
+
+TEST_F(RenderBatcherTest, CullsWhatTheCameraCannotSee) {
+  const std::vector<MeshInstance> frame = {
+      At(BuiltinMesh::HexTile, Vec3(0, 0, 0), kRed),        // in view
+      At(BuiltinMesh::HexTile, Vec3(0, 0, -40), kRed),      // behind the camera
+      At(BuiltinMesh::HexTile, Vec3(500, 0, 0), kRed),      // far to the side
+      At(BuiltinMesh::HexTile, Vec3(0, 0, 5000), kRed),     // past the far plane
+  };
+  batcher_.Build(frame, viewProjection_);
+  EXPECT_EQ(batcher_.VisibleCount(), 1);
+  EXPECT_EQ(batcher_.CulledCount(), 3);
+  // Scale widens the bounds: a huge tile whose centre is off screen still reaches into view.
+  MeshInstance huge = At(BuiltinMesh::HexTile, Vec3(60, 0, 0), kRed);
+  huge.world = huge.world * glm::scale(Mat4(1.0f), Vec3(100.0f));
+  batcher_.Build(std::vector<MeshInstance>{huge}, viewProjection_);
+  EXPECT_EQ(batcher_.VisibleCount(), 1);
+}
+
+TEST_F(RenderBatcherTest, SkipsUnknownMeshesAndCountsThem) {
+  std::vector<MeshInstance> frame = {At(BuiltinMesh::Box, Vec3(0.0f), kRed)};
+  frame.push_back(frame.back());
+  frame.back().mesh = 999;
+  batcher_.Build(frame, viewProjection_);
+  EXPECT_EQ(batcher_.UnknownMeshCount(), 1);
+  EXPECT_EQ(batcher_.VisibleCount(), 1);
+  EXPECT_EQ(batcher_.Instances().size(), 1u);
+}
+
+TEST_F(RenderBatcherTest, OutlinedInstancesGetAWholeMeshBatchToo) {
+  std::vector<MeshInstance> frame(5, At(BuiltinMesh::CharacterBody, Vec3(0.0f), kRed));
+  frame[1].outline = true;
+  frame[3].outline = true;
+  frame[3].world = glm::translate(Mat4(1.0f), Vec3(1, 0, 0));
+  batcher_.Build(frame, viewProjection_);
+  ASSERT_EQ(batcher_.OutlineBatches().size(), 1u);
+  const InstanceBatch& outline = batcher_.OutlineBatches()[0];
+  EXPECT_EQ(outline.slot, -1);
+  EXPECT_EQ(outline.count, 2u);
+  EXPECT_EQ(batcher_.Instances()[outline.first + 1].world, frame[3].world);
+  EXPECT_EQ(batcher_.OpaqueBatches().size(), 3u);  // the three slots still draw every instance
+  EXPECT_EQ(batcher_.Instances().size(), 5u * 3u + 2u);
+}
+
+TEST_F(RenderBatcherTest, MaterialPropertiesReachTheInstance) {
+  MeshInstance shiny = At(BuiltinMesh::Box, Vec3(0.0f), kRed);
+  shiny.materials[0].SetFloat(material_property::kGlossiness, 0.9f);
+  shiny.materials[0].SetFloat(material_property::kEmission, 0.25f);
+  batcher_.Build(std::vector<MeshInstance>{shiny}, viewProjection_);
+  EXPECT_EQ(batcher_.Instances()[0].params, Vec4(0.9f, 0.25f, 0.0f, 0.0f));
+}
+
+TEST_F(RenderBatcherTest, SteadyFramesReuseTheirStorage) {
+  std::vector<MeshInstance> frame(300, At(BuiltinMesh::HexTile, Vec3(0.0f), kRed));
+  batcher_.Build(frame, viewProjection_);
+  const GpuInstance* storage = batcher_.Instances().data();
+  for (int i = 0; i < 3; ++i) batcher_.Build(frame, viewProjection_);
+  EXPECT_EQ(batcher_.Instances().data(), storage);
+}
+
+TEST(Material, NamedPropertiesFillAFewInlineSlots) {
+  Material material;
+  EXPECT_FLOAT_EQ(material.GetFloat("_Glossiness", -1.0f), -1.0f);
+  EXPECT_TRUE(material.SetFloat("_Glossiness", 0.5f));
+  EXPECT_TRUE(material.SetFloat("_Glossiness", 0.7f));  // overwrites, takes no new slot
+  EXPECT_EQ(material.PropertyCount(), 1);
+  EXPECT_TRUE(material.SetFloat("_Emission", 1.0f));
+  EXPECT_TRUE(material.SetFloat("_IntersectionThresholdMax", 2.0f));
+  EXPECT_FALSE(material.SetFloat("_Extra", 3.0f));  // full: refused, nothing overwritten
+  EXPECT_FLOAT_EQ(material.GetFloat("_Glossiness", 0.0f), 0.7f);
+  EXPECT_FLOAT_EQ(material.GetFloat("_IntersectionThresholdMax", 0.0f), 2.0f);
+  EXPECT_FALSE(material.HasFloat("_Extra"));
+}
+
+}  // namespace
+}  // namespace platform
