@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
+
+#include "platform/assets/method_arg.h"
 
 #include "platform/core/color.h"
 #include "platform/core/math.h"
@@ -92,6 +96,12 @@ class RefSlot {
  public:
   virtual ~RefSlot() = default;
   virtual const char* TargetKind() const = 0;  // for messages
+  virtual std::type_index TargetType() const = 0;
+  // Whether the Ref can name `candidate`, a component on the target object; nullptr asks whether
+  // the bare object fits (a Ref<SceneObject>, or a Ref<Transform>: every object has one). Lets a
+  // loader check a reference before any scene object exists.
+  using Matcher = bool (*)(const Component* candidate);
+  virtual Matcher TargetMatcher() const = 0;
   // Points the Ref at `object` or a fitting component on it. False when nothing fits.
   virtual bool Assign(SceneObject& object) = 0;
   virtual void Clear() = 0;
@@ -103,10 +113,24 @@ class RefSlot {
 class AssetSlot {
  public:
   virtual ~AssetSlot() = default;
-  virtual const char* AssetType() const = 0;
+  virtual const char* AssetType() const = 0;  // for messages
+  virtual std::type_index Type() const = 0;
   virtual std::shared_ptr<DataAsset> Current() const = 0;
   // False when the asset is of another type.
   virtual bool Assign(const std::shared_ptr<DataAsset>& asset) = 0;
+};
+
+// Type-erased access to an event field: its bindings as the file lists them, and a way to attach
+// a listener without knowing the event's argument types.
+class EventSlot {
+ public:
+  virtual ~EventSlot() = default;
+  virtual EventBase& Event() = 0;
+  // The kind of the value the event passes, when it passes exactly one value that a bindable
+  // operation can take; None otherwise (the event can still call operations that take nothing).
+  virtual ArgKind Argument() const = 0;
+  // Adds a listener that receives the event's value (or nothing) as a MethodArg.
+  virtual void AddBoundListener(std::function<void(const MethodArg&)> listener) = 0;
 };
 
 // Type-erased access to a std::vector<T> field.
@@ -137,7 +161,7 @@ class FieldVisitor {
   virtual void VisitRef(const char* name, RefSlot& slot) = 0;
   virtual void VisitAsset(const char* name, AssetSlot& slot) = 0;
   virtual void VisitTemplate(const char* name, TemplateRef& value) = 0;
-  virtual void VisitEvent(const char* name, EventBase& event) = 0;
+  virtual void VisitEvent(const char* name, EventSlot& event) = 0;
   virtual void VisitRecord(const char* name, Reflected& record) = 0;
   virtual void VisitList(const char* name, ListSlot& list) = 0;
 };
@@ -154,11 +178,14 @@ class TypedRefSlot final : public RefSlot {
  public:
   explicit TypedRefSlot(Ref<T>& ref) : ref_(ref) {}
   const char* TargetKind() const override { return typeid(T).name(); }
+  std::type_index TargetType() const override { return typeid(T); }
+  Matcher TargetMatcher() const override { return &Matches; }
   bool Assign(SceneObject& object) override;
   void Clear() override { ref_ = nullptr; }
   SceneObject* Target() const override;
 
  private:
+  static bool Matches(const Component* candidate);
   Ref<T>& ref_;
 };
 
@@ -167,6 +194,7 @@ class TypedAssetSlot final : public AssetSlot {
  public:
   explicit TypedAssetSlot(AssetRef<T>& ref) : ref_(ref) {}
   const char* AssetType() const override { return typeid(T).name(); }
+  std::type_index Type() const override { return typeid(T); }
   std::shared_ptr<DataAsset> Current() const override { return ref_.Shared(); }
   bool Assign(const std::shared_ptr<DataAsset>& asset) override {
     auto typed = std::dynamic_pointer_cast<T>(asset);
@@ -192,6 +220,61 @@ class TypedListSlot final : public ListSlot {
  private:
   std::vector<T>& list_;
 };
+
+template <typename A>
+constexpr ArgKind PassedArgKind() {
+  using Plain = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<Plain, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<Plain, int32_t>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<Plain, float>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<Plain, std::string>) return ArgKind::String;
+  else return ArgKind::None;
+}
+
+inline MethodArg ToMethodArg() { return {}; }
+
+template <typename V>
+MethodArg ToMethodArg(const V& value) {
+  MethodArg arg;
+  arg.kind = PassedArgKind<V>();
+  if constexpr (std::is_same_v<V, bool>) arg.boolValue = value;
+  else if constexpr (std::is_same_v<V, int32_t>) arg.intValue = value;
+  else if constexpr (std::is_same_v<V, float>) arg.floatValue = value;
+  else if constexpr (std::is_same_v<V, std::string>) arg.stringValue = &value;
+  return arg;
+}
+
+// Events with several values pass nothing a bindable operation can take.
+template <typename V1, typename V2, typename... Rest>
+MethodArg ToMethodArg(const V1&, const V2&, const Rest&...) {
+  return {};
+}
+
+template <typename... A>
+class TypedEventSlot final : public EventSlot {
+ public:
+  explicit TypedEventSlot(platform::Event<A...>& event) : event_(event) {}
+  EventBase& Event() override { return event_; }
+  ArgKind Argument() const override {
+    if constexpr (sizeof...(A) == 1) {
+      return PassedArgKind<A...>();
+    } else {
+      return ArgKind::None;
+    }
+  }
+  void AddBoundListener(std::function<void(const MethodArg&)> listener) override {
+    event_.AddListener([listener = std::move(listener)](A... args) { listener(ToMethodArg(args...)); });
+  }
+
+ private:
+  platform::Event<A...>& event_;
+};
+
+// Finds the Event<A...> base of an event field (typed events derive from it).
+template <typename... A>
+TypedEventSlot<A...> MakeEventSlot(platform::Event<A...>& event) {
+  return TypedEventSlot<A...>(event);
+}
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -226,7 +309,8 @@ void Field(FieldVisitor& visitor, const char* name, T& value) {
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
     visitor.VisitTemplate(name, value);
   } else if constexpr (std::is_base_of_v<EventBase, T>) {
-    visitor.VisitEvent(name, value);
+    auto slot = detail::MakeEventSlot(value);
+    visitor.VisitEvent(name, slot);
   } else if constexpr (std::is_base_of_v<Reflected, T>) {
     visitor.VisitRecord(name, value);
   } else {

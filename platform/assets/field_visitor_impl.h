@@ -19,6 +19,15 @@ bool TypedRefSlot<T>::Assign(SceneObject& object) {
 }
 
 template <typename T>
+bool TypedRefSlot<T>::Matches(const Component* candidate) {
+  if constexpr (std::is_same_v<T, SceneObject> || std::is_base_of_v<T, Transform>) {
+    return true;  // the object itself, or its transform, is always there
+  } else {
+    return candidate != nullptr && dynamic_cast<const T*>(candidate) != nullptr;
+  }
+}
+
+template <typename T>
 SceneObject* TypedRefSlot<T>::Target() const {
   if (!ref_.IsPresent()) return nullptr;
   if constexpr (std::is_same_v<T, SceneObject>) {

@@ -1,0 +1,122 @@
+#include "framework/input/touch_joystick.h"
+
+#include <stdexcept>
+
+#include "framework/input/virtual_stick.h"
+#include "platform/assets/field_visitor.h"
+#include "platform/core/time.h"
+#include "platform/render/components/camera.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/components/canvas.h"
+#include "platform/ui/components/rect_transform.h"
+
+namespace framework {
+
+using platform::Vec2;
+
+namespace {
+
+// Screen pixels to the canvas units of the canvas that holds `rect` (1:1 without a canvas).
+float ScaleOf(const platform::RectTransform& rect) {
+  const platform::Canvas* holder = rect.GetComponentInParent<platform::Canvas>();
+  return holder ? holder->ScaleFactor() : 1.0f;
+}
+
+// Moves `rect` so that its pivot lies on `screenPoint`, whatever its anchors.
+void PlacePivotAt(platform::RectTransform& rect, const Vec2& screenPoint) {
+  const Vec2 target = screenPoint / ScaleOf(rect);
+  const platform::Rect current = rect.CanvasRect();
+  rect.anchoredPosition += target - (current.min + current.size * rect.pivot);
+}
+
+// Gives `rect` the size `size` in canvas units, keeping its anchors.
+void SetSizeWithCurrentAnchors(platform::RectTransform& rect, const Vec2& size) {
+  rect.sizeDelta += size - rect.CanvasRect().size;
+}
+
+}  // namespace
+
+void TouchJoystick::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "radius", radius);
+  Field(visitor, "smoothing", smoothing);
+  Field(visitor, "curve", curve);
+  Field(visitor, "camera", camera);
+  Field(visitor, "hasJoystick", hasJoystick);
+  Field(visitor, "joystick", joystick);
+  Field(visitor, "ring", ring);
+  Field(visitor, "thumbstick", thumbstick);
+  Field(visitor, "onInput", onInput);
+}
+
+void TouchJoystick::OnCreate() {
+  if (instance_.IsPresent() && instance_.Get() != this) {
+    // The first copy stays registered; this one leaves quietly with its whole object.
+    GetScene().Destroy(GetSceneObject());
+    return;
+  }
+  instance_ = platform::Ref<TouchJoystick>(this);
+  registered_ = true;
+  if (hasJoystick && joystick) {
+    canvas = platform::Ref<platform::Canvas>(joystick->GetComponentInParent<platform::Canvas>());
+  }
+  guiLayers = platform::Layers::GetMask({"UI"});
+}
+
+void TouchJoystick::OnDestroy() {
+  if (registered_ && instance_.Get() == this) instance_ = nullptr;
+}
+
+void TouchJoystick::OnEnable() {
+  down = false;
+  delta = rawInput = movement = velocity = Vec2(0.0f);
+}
+
+platform::Camera* TouchJoystick::ViewCamera() {
+  if (platform::Camera* own = camera.Live()) return own;
+  platform::Camera* main = platform::Camera::Main();
+  camera = platform::Ref<platform::Camera>(main);
+  return main;
+}
+
+float TouchJoystick::CanvasScale() const {
+  const platform::Canvas* holder = canvas.Live();
+  return holder ? holder->ScaleFactor() : 1.0f;
+}
+
+void TouchJoystick::OnFrame() {
+  // A losing copy waits for its removal at the end of the frame without reporting.
+  if (!registered_) return;
+  platform::Camera* view = ViewCamera();
+  if (!view) throw std::runtime_error("TouchJoystick needs a camera");
+
+  VirtualStick::TrackTouch(down, downPos, delta, radius);
+  // The pixel clamp comes first, so with a scale factor s the stick reaches at most 1 / s.
+  if (hasJoystick) delta /= CanvasScale();
+  rawInput = VirtualStick::Shape(delta, radius, curve);
+  const Vec2 target = VirtualStick::CameraRelative(rawInput, view->GetTransform().Forward());
+  movement = platform::math::SmoothDamp(movement, target, velocity, smoothing,
+                                        platform::Time::DeltaTime());
+  onInput.Invoke(movement);
+  PlaceGraphic();
+}
+
+void TouchJoystick::PlaceGraphic() {
+  platform::RectTransform* root = joystick.Live();
+  if (!root) return;
+  if (down) {
+    PlacePivotAt(*root, downPos);
+    if (platform::RectTransform* ringRect = ring.Live()) {
+      SetSizeWithCurrentAnchors(*ringRect, Vec2(2.0f * radius));
+    }
+    if (platform::RectTransform* knob = thumbstick.Live()) {
+      knob->anchoredPosition = platform::math::ClampMagnitude(delta, radius);
+    }
+  }
+  platform::SceneObject& graphic = root->GetSceneObject();
+  if (graphic.ActiveSelf() != down) graphic.SetActive(down);
+}
+
+}  // namespace framework

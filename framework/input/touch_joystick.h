@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/animation_curve.h"
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+class Camera;
+class Canvas;
+class RectTransform;
+}  // namespace platform
+
+namespace framework {
+
+// An on-screen joystick: every frame it turns the primary pointer into a smoothed,
+// camera-relative stick value, raises it through onInput, and draws a ring and a thumbstick where
+// the touch began (shown only while the finger is down). One copy registers itself; a second copy
+// removes its own scene object at creation.
+class TouchJoystick : public platform::Component {
+ public:
+  // The registered copy, or nullptr when none is alive.
+  static TouchJoystick* Instance() { return instance_.Live(); }
+
+  const char* TypeName() const override { return "TouchJoystick"; }
+  void Fields(platform::FieldVisitor& visitor) override;
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+  platform::Vec2 RawInput() const { return rawInput; }
+  float Horizontal() const { return movement.x; }
+  float Vertical() const { return movement.y; }
+  // The stick offset: pixels, or canvas units with hasJoystick.
+  platform::Vec2 Delta() const { return delta; }
+  bool IsDown() const { return down; }
+  uint32_t GuiLayers() const { return guiLayers; }
+
+  // Editor-set fields.
+  float radius = 500.0f;   // offset clamp in pixels; ring and thumbstick size in canvas units
+  float smoothing = 0.9f;  // output smoothing time, seconds
+  // Stick length in, longest allowed stick out; the default leaves the stick as it is.
+  platform::AnimationCurve curve = platform::AnimationCurve::Constant(1.0f);
+  platform::Ref<platform::Camera> camera;  // orients the output; the main camera when empty
+  bool hasJoystick = false;                // convert the offset from pixels to canvas units
+  platform::Ref<platform::RectTransform> joystick;    // graphic root, placed at the touch-down
+  platform::Ref<platform::RectTransform> ring;        // sized to the joystick's diameter
+  platform::Ref<platform::RectTransform> thumbstick;  // placed at the stick offset
+  platform::Event<platform::Vec2> onInput;            // the smoothed output, every frame
+
+ private:
+  // `camera` when alive, else the main camera (then remembered); nullptr when there is none.
+  platform::Camera* ViewCamera();
+  float CanvasScale() const;
+  void PlaceGraphic();
+
+  static inline platform::Ref<TouchJoystick> instance_{};
+
+  bool registered_ = false;  // this copy won the registration
+  bool down = false;
+  platform::Vec2 downPos{0.0f};
+  platform::Vec2 delta{0.0f};
+  platform::Vec2 rawInput{0.0f};
+  platform::Vec2 movement{0.0f};
+  platform::Vec2 velocity{0.0f};
+  uint32_t guiLayers = 0;
+  platform::Ref<platform::Canvas> canvas;
+};
+
+}  // namespace framework

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/levels/environment.h"
+#include "platform/assets/field_visitor.h"
+
+namespace framework {
+
+// The environment presets of a game, in order.
+class Environments : public platform::DataAsset {
+ public:
+  const char* TypeName() const override { return "Environments"; }
+  void Fields(platform::FieldVisitor& visitor) override {
+    platform::Field(visitor, "environments", environments);
+  }
+
+  std::vector<Environment> environments;
+};
+
+}  // namespace framework

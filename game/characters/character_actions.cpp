@@ -1,0 +1,133 @@
+#include "game/characters/character_actions.h"
+
+#include "game/characters/character_movement.h"
+#include "game/characters/water_jet.h"
+#include "game/match/grid_element.h"
+#include "game/match/level_manager.h"
+#include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/ui_manager.h"
+#include "platform/physics/components/character_capsule.h"
+#include "platform/physics/components/collider.h"
+#include "platform/physics/components/physics.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
+
+namespace game {
+
+CharacterActions::CharacterActions() = default;
+CharacterActions::~CharacterActions() = default;
+
+void CharacterActions::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "name", name);
+  Field(visitor, "characterSettings", characterSettings);
+  Field(visitor, "heightWithJet", heightWithJet);
+  Field(visitor, "animator", animator);
+  Field(visitor, "characterMesh", characterMesh);
+  Field(visitor, "gridLayer", gridLayer);
+  Field(visitor, "deadVFX", deadVFX);
+  Field(visitor, "jet", jet);
+}
+
+uint32_t CharacterActions::GridLayerMask() const {
+  uint32_t mask = 0;
+  for (const std::string& layerName : gridLayer) {
+    const int layer = platform::Layers::NameToLayer(layerName);
+    if (layer >= 0) mask |= 1u << static_cast<unsigned>(layer);
+  }
+  return mask;
+}
+
+void CharacterActions::OnStart() { charMov = GetComponentInParent<CharacterMovement>(); }
+
+void CharacterActions::OnFrame() {
+  if (!LevelManager::IsPlaying()) return;
+  if (charMov && animator) animator->SetFloat(kSpeedParameter, charMov->CurrentMovement());
+
+  const bool flying = jet && jet->ActiveJet();
+  if (flying) {
+    FindGridElement();
+    FindCharacter();
+  } else {
+    ReleaseGridElement();
+  }
+  if (animator && animator->GetBool(kJetParameter) != flying) animator->SetBool(kJetParameter, flying);
+}
+
+void CharacterActions::ReleaseGridElement() {
+  if (!currentGridElement) return;
+  currentGridElement->currentCharacter = nullptr;
+  currentGridElement = nullptr;
+}
+
+void CharacterActions::FindGridElement() {
+  const platform::Transform& nozzle =
+      jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
+  platform::RaycastHit hit;
+  if (platform::Physics::Raycast(nozzle.Position(), platform::math::kDown, hit,
+                                 platform::Physics::kInfinity, GridLayerMask())) {
+    platform::SceneObject& hitObject = hit.collider->GetSceneObject();
+    if (!currentGridElement) {
+      currentGridElement = hitObject.GetComponent<GridElement>();
+    } else if (&hitObject != &currentGridElement->GetSceneObject()) {
+      currentGridElement->currentCharacter = nullptr;
+      currentGridElement = hitObject.GetComponent<GridElement>();
+    }
+  } else {
+    // Over the edge: the tile last watered keeps its waterer.
+    currentGridElement = nullptr;
+  }
+  if (currentGridElement) currentGridElement->CharacterWatering(*this);
+}
+
+void CharacterActions::FindCharacter() {
+  const platform::Transform& nozzle =
+      jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
+  platform::RaycastHit hit;
+  if (!platform::Physics::Raycast(nozzle.Position(), platform::math::kDown, hit)) return;
+  platform::SceneObject& hitObject = hit.collider->GetSceneObject();
+  const bool isCharacterRoot = hitObject.GetComponent<platform::CharacterCapsule>() ||
+                               hitObject.GetComponent<OpponentStateManager>();
+  if (!isCharacterRoot) return;
+  if (CharacterActions* victim = hitObject.GetComponentInChildren<CharacterActions>()) victim->Die();
+}
+
+void CharacterActions::Die() {
+  if (jet && jet->ActiveJet()) return;  // a flying character cannot die
+  if (animator) animator->SetTrigger(kFallParameter);
+
+  if (charMov) {
+    // The player: the match is lost; its record and objects stay as they are.
+    charMov->SetEnabled(false);
+    if (UIManager* ui = UIManager::InstanceRef().Live()) {
+      ui->LoseGame();
+    } else if (LevelManager* manager = LevelManager::Live()) {
+      manager->gameState = LevelManager::GameState::Lose;  // no HUD to show it; the match still ends
+    }
+    return;
+  }
+
+  dead = true;
+  platform::Scene& scene = GetScene();
+  if (deadVFX) {
+    platform::SceneObject& effect = scene.Spawn(*deadVFX);
+    effect.GetTransform().SetPosition(GetTransform().Position());
+    scene.Destroy(effect, kDeadEffectLifetime);
+  }
+  platform::Transform* root = GetTransform().Parent();
+  scene.Destroy(root ? root->GetSceneObject() : GetSceneObject());
+}
+
+void CharacterActions::AddWaterGallon(platform::Transform& gallon) { waterGallons.emplace_back(&gallon); }
+
+void CharacterActions::ClearGallons() { StartRoutine(DestroyAndClearGallons()); }
+
+platform::Routine CharacterActions::DestroyAndClearGallons() {
+  co_yield platform::Wait::Seconds(kGallonClearDelay);
+  for (const auto& gallon : waterGallons) {
+    if (gallon) GetScene().Destroy(gallon->GetSceneObject());  // skips gallons already picked up
+  }
+  waterGallons.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/characters/character_settings.h"
+#include "platform/assets/field_visitor.h"
+#include "platform/loop/routine.h"
+#include "platform/render/components/animation_controller.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+
+namespace game {
+
+class CharacterMovement;
+class GridElement;
+class WaterJet;
+
+// The character record, one per character (player and opponents alike), on a child of the
+// character's root. While its jet flies it looks straight down from the nozzle every frame,
+// waters the tile there and kills a grounded rival there; it also drives the model's animation
+// parameters, handles the character's death and clears the gallons spawned for it.
+// A dead opponent's record stays readable (ranking, leaderboard, tiles) after its object is gone.
+class CharacterActions : public platform::Component {
+ public:
+  // Animation parameters written on `animator`.
+  static constexpr const char* kSpeedParameter = "speed";
+  static constexpr const char* kJetParameter = "jet";
+  static constexpr const char* kFallParameter = "fall";
+  static constexpr float kGallonClearDelay = 0.5f;     // seconds after take-off
+  static constexpr float kDeadEffectLifetime = 2.0f;  // seconds
+
+  CharacterActions();
+  ~CharacterActions() override;
+
+  const char* TypeName() const override { return "CharacterActions"; }
+  void Fields(platform::FieldVisitor& visitor) override;
+  void OnStart() override;
+  void OnFrame() override;
+
+  // Remembers a gallon spawned for this character (its root transform).
+  void AddWaterGallon(platform::Transform& gallon);
+  // Destroys this character's gallons half a second from now.
+  void ClearGallons();
+  // Kills this character unless it is flying: the player loses the match, an opponent is removed.
+  void Die();
+
+  // True for the player's character (it has a movement component among itself and its ancestors).
+  bool IsPlayer() const { return static_cast<bool>(charMov); }
+  // The layer mask built from `gridLayer`.
+  uint32_t GridLayerMask() const;
+
+  // Editor-set.
+  std::string name;                                      // shown on the leaderboard
+  platform::AssetRef<CharacterSettings> characterSettings;
+  float heightWithJet = 0.0f;                            // kept for scene files
+  platform::Ref<platform::AnimationController> animator;
+  platform::Ref<platform::SceneObject> characterMesh;
+  std::vector<std::string> gridLayer;                    // layers searched for tiles, by name
+  platform::TemplateRef deadVFX;
+  platform::Ref<WaterJet> jet;
+
+  // Run time.
+  platform::Ref<GridElement> currentGridElement;  // the tile under the nozzle
+  int32_t conqueredLand = 0;                      // changed only by the tiles
+  bool dead = false;                              // set when an opponent dies; never for the player
+  std::vector<platform::Ref<platform::Transform>> waterGallons;
+
+ private:
+  void FindGridElement();
+  void FindCharacter();
+  void ReleaseGridElement();
+  platform::Routine DestroyAndClearGallons();
+
+  platform::Ref<CharacterMovement> charMov;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/field_visitor.h"
+
+namespace game {
+
+// The pool the match draws opponent names from.
+class CharacterNames : public platform::DataAsset {
+ public:
+  const char* TypeName() const override { return "CharacterNames"; }
+  void Fields(platform::FieldVisitor& visitor) override;
+
+  std::vector<std::string> names;
+};
+
+}  // namespace game

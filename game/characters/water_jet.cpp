@@ -1,0 +1,161 @@
+#include "game/characters/water_jet.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "framework/tween/animate.h"
+#include "game/characters/character_actions.h"
+#include "game/match/grid_generator.h"
+#include "game/match/level_manager.h"
+#include "game/presentation/ui_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/scene/scene.h"
+
+namespace game {
+
+void WaterJet::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "rateOfDescent", rateOfDescent);
+  Field(visitor, "waterTank", waterTank);
+  Field(visitor, "FirePoint", FirePoint);
+  Field(visitor, "Cam", Cam);
+  Field(visitor, "MaxLength", MaxLength);
+  Field(visitor, "waterJetTemplate", waterJetTemplate);
+  Field(visitor, "gallonTemplate", gallonTemplate);
+}
+
+void WaterJet::OnStart() {
+  character = GetComponentInParent<CharacterActions>();
+  if (!character) {
+    throw std::invalid_argument("WaterJet: no CharacterActions on this object or its ancestors");
+  }
+  parentCharacter = character->GetTransform().Parent();
+  if (parentCharacter) charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
+  // Every character starts the match in the air with a full tank.
+  ActivateJet();
+}
+
+void WaterJet::OnPhysicsStep() {
+  if (!activeJet || !LevelManager::IsPlaying()) return;
+  quantity -= platform::Time::FixedDeltaTime() * rateOfDescent;
+  // Exactly 0 is not yet empty; the tank runs dry below it.
+  if (quantity < 0.0f) DeactivateJet();
+  SetTankLevel(quantity);
+}
+
+void WaterJet::ActivateJet() {
+  activeJet = true;
+  SetTankLevel(1.0f);
+  quantity = 1.0f;
+  if (character) character->ClearGallons();
+  CreateWaterJet();
+  if (charController) charController->SetEnabled(false);
+
+  platform::Transform& root = parentCharacter ? *parentCharacter : GetTransform();
+  auto lift = framework::Tween::Animate::MoveY(root, kFlightHeight, kLiftDuration,
+                                               framework::Tween::Easing::Type::BounceOut);
+  // The capsule would fight the lift; it comes back once the character is up.
+  lift->OnComplete.AddListener([capsule = charController] {
+    if (capsule) capsule->SetEnabled(true);
+  });
+}
+
+void WaterJet::CreateWaterJet() {
+  if (!waterJetTemplate) return;
+  const platform::Transform& nozzle = FirePoint ? FirePoint->GetTransform() : GetTransform();
+  platform::SceneObject& beam =
+      GetScene().Spawn(*waterJetTemplate, nozzle.Position(), nozzle.Rotation());
+  beam.GetTransform().SetParent(&GetTransform(), true);
+
+  LaserScript = nullptr;
+  LaserScript2 = nullptr;
+  std::vector<platform::WaterBeamEffect*> effects;
+  beam.GetComponentsInChildren(effects, true);
+  for (platform::WaterBeamEffect* effect : effects) {
+    if (effect->kind == platform::WaterBeamEffect::Kind::Stream && !LaserScript) {
+      LaserScript = effect;
+    } else if (effect->kind == platform::WaterBeamEffect::Kind::Spray && !LaserScript2) {
+      LaserScript2 = effect;
+    }
+  }
+  // Point the beam down along the jet's axes.
+  beam.GetTransform().SetLocalEulerAngles(platform::Vec3(90.0f, 0.0f, 0.0f));
+  Instance = &beam;
+}
+
+void WaterJet::DeactivateJet() {
+  quantity = 0.0f;
+  activeJet = false;
+  if (LaserScript) LaserScript->StartFadeOut();
+  if (LaserScript2) LaserScript2->StartFadeOut();
+  if (Instance) GetScene().Destroy(*Instance, kBeamLinger);
+  if (LevelManager::IsMainCharacter(character)) StartRoutine(GallonFillUI());
+
+  if (!gallonTemplate) throw std::invalid_argument("WaterJet: 'gallonTemplate' is not set");
+  for (int gallon = 0; gallon < kGallonsPerDrySpell; ++gallon) {
+    platform::Transform& spawned = SpawnGallon();
+    if (character) character->AddWaterGallon(spawned);
+  }
+}
+
+void WaterJet::SetTankLevel(float level) {
+  if (waterTank) waterTank->SetLocalScale(platform::Vec3(1.0f, level, 1.0f));
+}
+
+platform::Vec3 WaterJet::GallonPosition(const platform::Vec3& character, float minX, float maxX,
+                                        float minZ, float maxZ, bool& clamped) {
+  platform::Random& random = platform::Random::Shared();
+  platform::Vec3 position(0.0f);
+  for (int draw = 0; draw < kMaxGallonDraws; ++draw) {
+    const int offsetX = random.Range(kGallonMinOffsetX, kGallonMaxOffsetX);
+    const float offsetZ = random.Range(-kGallonOffsetZ, kGallonOffsetZ);
+    position = platform::Vec3(character.x + static_cast<float>(offsetX), kGallonHeight,
+                              character.z + offsetZ);
+    const bool outside =
+        position.x < minX || position.x > maxX || position.z < minZ || position.z > maxZ;
+    if (!outside) {
+      clamped = false;
+      return position;
+    }
+  }
+  clamped = true;
+  position.x = platform::math::Clamp(position.x, minX, maxX);
+  position.z = platform::math::Clamp(position.z, minZ, maxZ);
+  return position;
+}
+
+platform::Transform& WaterJet::SpawnGallon() {
+  const GridGenerator* board = GridGenerator::Live();
+  if (!board || !board->Built()) {
+    throw std::logic_error("WaterJet: gallons are placed inside the board, and there is none");
+  }
+  const platform::Vec3 origin = character ? character->GetTransform().Position()
+                                          : GetTransform().Position();
+  bool clamped = false;
+  const platform::Vec3 position =
+      GallonPosition(origin, board->MinWidth(), board->MaxWidth(), board->MinHeight(),
+                     board->MaxHeight(), clamped);
+  if (clamped) {
+    char message[192];
+    std::snprintf(message, sizeof message,
+                  "WaterJet: no gallon spot inside the board after %d draws around (%.2f, %.2f); "
+                  "placed at (%.2f, %.2f)",
+                  kMaxGallonDraws, origin.x, origin.z, position.x, position.z);
+    platform::Log::Error(message);
+  }
+  // Drawn first, spawned once: a rejected copy would exist for the rest of the frame and its
+  // trigger could still be touched.
+  platform::SceneObject& gallon = GetScene().Spawn(*gallonTemplate);
+  gallon.GetTransform().SetPosition(position);
+  return gallon.GetTransform();
+}
+
+platform::Routine WaterJet::GallonFillUI() {
+  co_yield platform::Wait::Seconds(kHintDelay);
+  if (UIManager* ui = UIManager::InstanceRef().Live()) ui->SetGallonFill(true);
+}
+
+}  // namespace game

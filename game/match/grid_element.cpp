@@ -1,0 +1,221 @@
+#include "game/match/grid_element.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/characters/character_actions.h"
+#include "game/match/fortification_references.h"
+#include "game/match/grid_generator.h"
+#include "game/match/layer.h"
+#include "game/match/level_manager.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/render/components/particle_effect.h"
+#include "platform/scene/scene.h"
+
+namespace game {
+namespace {
+
+// Grass takes the owner's first grass material in slots 0 and 2 and the second in slot 1.
+constexpr size_t kGrassSlots = 3;
+constexpr size_t kTreeSlots = 1;
+
+int StateIndex(GridElement::State state) { return static_cast<int>(state); }
+
+platform::MeshRenderer* DressingRenderer(const platform::Ref<platform::SceneObject>& dressing) {
+  if (!dressing || !dressing->ActiveInHierarchy()) return nullptr;
+  auto* references = dressing->GetComponent<FortificationReferences>();
+  return references ? references->rend.Live() : nullptr;
+}
+
+}  // namespace
+
+GridElement::GridElement() {
+  for (int state = 0; state < kStateCount; ++state) {
+    layers.emplace_back(static_cast<State>(state), nullptr);
+  }
+}
+
+GridElement::~GridElement() = default;
+
+void GridElement::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "currentState", currentState);
+  Field(visitor, "timeToChangeState", timeToChangeState);
+  Field(visitor, "layers", layers);
+  Field(visitor, "destroyVFX", destroyVFX);
+  Field(visitor, "fortifyVFX", fortifyVFX);
+  Field(visitor, "mesh", mesh);
+  Field(visitor, "meshRenderer", meshRenderer);
+  Field(visitor, "fortification", fortification);
+  Field(visitor, "fortificationMega", fortificationMega);
+}
+
+void GridElement::OnCreate() {
+  RequireLayers();
+  if (!mesh) throw std::invalid_argument("GridElement: 'mesh' is not set, so the tile has no size");
+  size = mesh->bounds.size * mesh->GetTransform().LocalScale();
+}
+
+void GridElement::OnStart() {
+  if (const GridGenerator* board = GridGenerator::Live()) {
+    neighbors = GridGenerator::NeighborIds(static_cast<int32_t>(coordinates.x),
+                                           static_cast<int32_t>(coordinates.y), board->height);
+  }
+  if (const LevelManager* manager = LevelManager::Live()) mainCharacter = manager->mainCharacter;
+  highlightEffect = GetComponent<platform::HighlightEffect>();
+  if (highlightEffect) highlightEffect->SetEnabled(false);
+}
+
+void GridElement::OnPhysicsStep() {
+  if (!highlightEffect) return;
+  highlightEffect->SetEnabled(mainCharacter && currentCharacter == mainCharacter);
+}
+
+void GridElement::SetId(int32_t x, int32_t z) {
+  const GridGenerator* board = GridGenerator::Live();
+  if (!board) throw std::logic_error("GridElement: tiles are numbered by a live GridGenerator");
+  coordinates = platform::Vec2(static_cast<float>(x), static_cast<float>(z));
+  id = x + z * board->height;
+}
+
+void GridElement::CharacterWatering(CharacterActions& character) {
+  const platform::Ref<CharacterActions> watering(&character);
+  // A new waterer steps the tile at once: its timer starts full.
+  if (!(watering == currentCharacter)) t = timeToChangeState;
+  currentCharacter = watering;
+  // The fixed step, although the call comes once per frame.
+  t += platform::Time::FixedDeltaTime();
+  if (t >= timeToChangeState || currentState == State::Empty) {
+    t = 0.0f;
+    ChangeState();
+  }
+}
+
+void GridElement::ChangeState() {
+  RequireLayers();
+  const platform::Ref<CharacterActions> watering = currentCharacter;
+  if (!watering.Get()) return;  // nobody has watered this tile yet
+  const platform::Ref<CharacterActions> owner = OwnerOf(currentState);
+  const bool owns = owner && owner == watering;
+  const bool byPlayer = mainCharacter && watering == mainCharacter;
+
+  switch (currentState) {
+    case State::Empty: {
+      // Taken from Empty: the land unit moves from the last Simple owner (if still alive).
+      platform::Ref<CharacterActions>& simpleOwner = OwnerOf(State::Simple);
+      if (simpleOwner) simpleOwner->conqueredLand -= 1;
+      watering.Get()->conqueredLand += 1;
+      simpleOwner = watering;
+      currentState = State::Simple;
+      break;
+    }
+    case State::Simple:
+      if (owns) {
+        currentState = State::Fortified;
+        if (byPlayer) LevelUpVFX();
+        OwnerOf(State::Fortified) = watering;
+      } else {
+        // Knocked back to bare land; the last Simple owner keeps counting it.
+        currentState = State::Empty;
+      }
+      break;
+    case State::Fortified:
+      if (owns) {
+        currentState = State::MegaFortified;
+        if (byPlayer) LevelUpVFX();
+        OwnerOf(State::MegaFortified) = watering;
+      } else {
+        DestroyLandVFX(owner.Get());
+        currentState = State::Simple;
+      }
+      break;
+    case State::MegaFortified:
+      if (owns) return;  // fully grown
+      DestroyLandVFX(owner.Get());
+      currentState = State::Fortified;
+      break;
+  }
+  FillState(currentState);
+}
+
+void GridElement::FillState(State state) {
+  const platform::Ref<CharacterActions>& owner = OwnerOf(currentState);
+  if (owner && owner->characterSettings && owner->characterSettings->baseColor && meshRenderer) {
+    auto& materials = meshRenderer->materials;
+    if (materials.empty()) materials.emplace_back();
+    materials[0] = owner->characterSettings->baseColor;
+  }
+  if (fortification) fortification->SetActive(state > State::Simple);
+  if (fortificationMega) fortificationMega->SetActive(state > State::Fortified);
+  if (mainCharacter && currentCharacter == mainCharacter) RestartHighlight();
+  ChangeFortificationMaterials();
+}
+
+void GridElement::ChangeFortificationMaterials() {
+  // Owners stay readable after death, so a dead owner's land keeps its looks.
+  const CharacterActions* owner = OwnerOf(currentState).Get();
+  if (!owner || !owner->characterSettings) return;
+  const CharacterSettings& looks = *owner->characterSettings;
+  if (platform::MeshRenderer* grass = DressingRenderer(fortification)) {
+    if (grass->materials.size() < kGrassSlots) grass->materials.resize(kGrassSlots);
+    grass->materials[0] = looks.grassOneMaterial;
+    grass->materials[1] = looks.grassTwoMaterial;
+    grass->materials[2] = looks.grassOneMaterial;
+  }
+  if (platform::MeshRenderer* trees = DressingRenderer(fortificationMega)) {
+    if (trees->materials.size() < kTreeSlots) trees->materials.resize(kTreeSlots);
+    trees->materials[0] = looks.treeMaterial;
+  }
+}
+
+int32_t GridElement::GetRandomNeighborId() const {
+  return neighbors[static_cast<size_t>(platform::Random::Shared().Range(0, kNeighborCount))];
+}
+
+int32_t GridElement::GetSecondaryNeighborId() const {
+  const GridGenerator* board = GridGenerator::Live();
+  if (!board) throw std::logic_error("GridElement: neighbour lookups need a live GridGenerator");
+  return board->GetGridElement(GetRandomNeighborId()).GetRandomNeighborId();
+}
+
+platform::Ref<CharacterActions>& GridElement::OwnerOf(State state) {
+  return layers[static_cast<size_t>(StateIndex(state))].owner;
+}
+
+void GridElement::RequireLayers() const {
+  if (layers.size() < static_cast<size_t>(kStateCount)) {
+    throw std::invalid_argument("GridElement: 'layers' needs one entry per state (4), has " +
+                                std::to_string(layers.size()));
+  }
+}
+
+void GridElement::LevelUpVFX() {
+  if (!fortifyVFX) return;
+  platform::Scene& scene = GetScene();
+  platform::SceneObject& effect = scene.Spawn(*fortifyVFX);
+  effect.GetTransform().SetPosition(GetTransform().Position() +
+                                    platform::Vec3(0.0f, kLevelUpEffectHeight, 0.0f));
+  scene.Destroy(effect, kLevelUpEffectLifetime);
+}
+
+void GridElement::DestroyLandVFX(const CharacterActions* owner) {
+  if (!destroyVFX) return;
+  platform::Scene& scene = GetScene();
+  platform::SceneObject& effect = scene.Spawn(*destroyVFX);
+  auto* particles = effect.GetComponentInChildren<platform::ParticleEffect>(true);
+  if (particles && owner && owner->characterSettings && owner->characterSettings->baseColor) {
+    particles->startColor = owner->characterSettings->baseColor->color;
+  }
+  effect.GetTransform().SetPosition(GetTransform().Position() +
+                                    platform::Vec3(0.0f, kDestroyEffectHeight, 0.0f));
+  scene.Destroy(effect, kDestroyEffectLifetime);
+}
+
+void GridElement::RestartHighlight() {
+  if (!highlightEffect) return;
+  highlightEffect->SetEnabled(false);
+  highlightEffect->SetEnabled(true);
+}
+
+}  // namespace game

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "platform/assets/field_visitor.h"
+#include "platform/core/math.h"
+#include "platform/render/components/highlight_effect.h"
+#include "platform/render/components/mesh_filter.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
+
+namespace game {
+
+class CharacterActions;
+class Layer;
+
+// One hexagonal land tile. While a character's jet points at it the tile counts watering time and
+// steps one state at a time: up under the owner of its current state, down under anyone else,
+// and from Empty always up to Simple under whoever waters it, which moves one unit of conquered
+// land from the tile's last Simple owner to the waterer. It dresses itself for its state and
+// owner, bursts when a rival knocks it down, and outlines itself while the player waters it.
+class GridElement : public platform::Component {
+ public:
+  enum class State : int32_t { Empty = 0, Simple = 1, Fortified = 2, MegaFortified = 3 };
+  static constexpr int kStateCount = 4;
+  static constexpr int kNeighborCount = 6;
+  static constexpr float kLevelUpEffectHeight = 0.25f;
+  static constexpr float kLevelUpEffectLifetime = 2.0f;
+  static constexpr float kDestroyEffectHeight = 0.5f;
+  static constexpr float kDestroyEffectLifetime = 1.2f;
+
+  GridElement();
+  ~GridElement() override;
+
+  const char* TypeName() const override { return "GridElement"; }
+  void Fields(platform::FieldVisitor& visitor) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
+  // Stores the board coordinates and the id derived from them (stride: the board's height).
+  void SetId(int32_t x, int32_t z);
+  // The tile's measured size: its mesh bounds scaled by the mesh's local scale.
+  const platform::Vec3& Size() const { return size; }
+  // A character reports that its nozzle points at this tile (once per frame while it does).
+  void CharacterWatering(CharacterActions& character);
+  // One state step for `currentCharacter`.
+  void ChangeState();
+  // Refreshes the tile's looks for `state`.
+  void FillState(State state);
+  // Puts the current layer owner's materials on the visible dressings.
+  void ChangeFortificationMaterials();
+  // A neighbour id drawn at random; it may lie off the board.
+  int32_t GetRandomNeighborId() const;
+  // A random neighbour id of the tile under a random neighbour id of this one (the first draw
+  // must land on the board).
+  int32_t GetSecondaryNeighborId() const;
+  // The watering timer, seconds.
+  float WateringTime() const { return t; }
+
+  // Editor-set.
+  State currentState = State::Empty;
+  float timeToChangeState = 0.0f;  // watering seconds per state step
+  std::vector<Layer> layers;       // one entry per state, indexed by the state's value
+  platform::TemplateRef destroyVFX;  // burst when a rival knocks a dressed tile down
+  platform::TemplateRef fortifyVFX;  // effect when the player raises its own tile
+  platform::Ref<platform::MeshFilter> mesh;
+  platform::Ref<platform::MeshRenderer> meshRenderer;
+  platform::Ref<platform::SceneObject> fortification;      // grass, from Fortified up
+  platform::Ref<platform::SceneObject> fortificationMega;  // trees, at MegaFortified
+
+  // Run time.
+  platform::Ref<CharacterActions> currentCharacter;  // watering now, or the last one that did
+  platform::Ref<platform::HighlightEffect> highlightEffect;
+  platform::Vec2 coordinates{0.0f};  // (column x, row z)
+  int32_t id = 0;
+  std::array<int32_t, kNeighborCount> neighbors{};
+
+ private:
+  platform::Ref<CharacterActions>& OwnerOf(State state);
+  void RequireLayers() const;
+  void LevelUpVFX();
+  void DestroyLandVFX(const CharacterActions* owner);
+  void RestartHighlight();
+
+  platform::Vec3 size{0.0f};
+  float t = 0.0f;
+  platform::Ref<CharacterActions> mainCharacter;
+};
+
+}  // namespace game
+
+namespace platform {
+
+template <>
+struct EnumTraits<game::GridElement::State> {
+  static EnumInfo Info() {
+    static const EnumEntry entries[] = {
+        {"Empty", 0}, {"Simple", 1}, {"Fortified", 2}, {"MegaFortified", 3}};
+    return {entries, std::size(entries)};
+  }
+};
+
+}  // namespace platform
+
+// Layer needs GridElement::State, and every user of `layers` needs Layer: it comes last.
+#include "game/match/layer.h"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "framework/foundation/singleton_component.h"
+#include "platform/assets/field_visitor.h"
+#include "platform/core/math.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/transform.h"
+
+namespace game {
+
+class GridElement;
+
+// Builds the playing field once, at its first activation: a square patch of hexagonal tiles in
+// offset rows (odd rows shifted half a tile toward -x, rows 0.862 tile apart), four walls around
+// it and the rectangle other code uses as the board's bounds. Owns the tile numbering:
+// id(x, z) = x + z * height, and a fixed rule for the six neighbour ids of a coordinate.
+class GridGenerator : public framework::SingletonComponent<GridGenerator> {
+ public:
+  static constexpr float kRowSpacing = 0.862f;  // row pitch as a fraction of the tile width
+  static constexpr float kWallHeight = 20.0f;
+  static constexpr float kWallOverhang = 10.0f;  // extra length of the near and far walls
+  static constexpr int kMaxYawDegrees = 180;
+
+  const char* TypeName() const override { return "GridGenerator"; }
+  void Fields(platform::FieldVisitor& visitor) override;
+  void OnCreate() override;
+  void OnStart() override;
+
+  // The live board of the running scene, or nullptr.
+  static GridGenerator* Live() { return InstanceRef().Live(); }
+
+  // The six neighbour ids of (x, z) for a board of row stride `stride`, in slot order; not
+  // clipped to the board. The diagonal column follows the parity of x.
+  static std::array<int32_t, 6> NeighborIds(int32_t x, int32_t z, int32_t stride);
+
+  int32_t NumberOfHexagons() const { return width * height; }
+  // The tile stored under `id`; throws std::out_of_range outside [0, NumberOfHexagons).
+  GridElement& GetGridElement(int32_t id) const;
+  // Id of a coordinate pair, each component truncated toward zero.
+  int32_t GetId(const platform::Vec2& coordinate) const;
+  // A tile under one of the six neighbour ids of `coordinates`, drawn at random. Every neighbour
+  // id of `coordinates` must lie on the board.
+  GridElement& CalculateNeighbors(const platform::Vec2& coordinates) const;
+
+  // The board's extent in world x and z (read tile 0's size; valid once the board is built).
+  float MinWidth() const { return 0.0f; }
+  float MaxWidth() const;
+  float MinHeight() const { return 0.0f; }
+  float MaxHeight() const;
+  // Whether the board has been laid.
+  bool Built() const { return !gridElements.empty(); }
+
+  // Editor-set.
+  platform::TemplateRef gridElement;  // one tile (a GridElement on the template's root)
+  int32_t width = 0;                  // columns along world x
+  int32_t height = 0;                 // rows along world z; also the id stride
+  int32_t size = 0;                   // kept for scene files
+  platform::Ref<platform::Transform> parent;
+  platform::TemplateRef boundary;  // one wall (a BoxCollider on the template's root)
+  platform::Ref<platform::Transform> boundaryParent;
+
+ private:
+  void GenerateGrid();
+  void GenerateBoundaries();
+  void SpawnWall(const platform::Vec3& position, const platform::Vec3& colliderSize,
+                 bool turnToSide);
+  float TileWidth() const;
+
+  bool displace = false;
+  bool rejected_ = false;  // the editor values describe no valid board; nothing is built
+  std::vector<GridElement*> gridElements;
+};
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/match/level_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "game/presentation/camera_follow.h"
+#include "game/presentation/ui_manager.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+
+namespace game {
+
+void LevelManager::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "gameState", gameState);
+  Field(visitor, "mainCharacter", mainCharacter);
+  Field(visitor, "characters", characters);
+  Field(visitor, "time", time);
+  Field(visitor, "characterNames", characterNames);
+}
+
+bool LevelManager::IsMainCharacter(const platform::Ref<CharacterActions>& character) {
+  const LevelManager* manager = Live();
+  return manager && character && character == manager->mainCharacter;
+}
+
+void LevelManager::OnCreate() {
+  SingletonComponent<LevelManager>::OnCreate();
+  // An unset entry would be dereferenced by every ranking; drop it and fail the load loudly.
+  const auto unset = std::erase_if(characters, [](const auto& entry) { return !entry; });
+  numberOfCharacters = static_cast<int32_t>(characters.size());
+  SortCharacters();
+  if (unset > 0) {
+    throw std::invalid_argument("LevelManager: " + std::to_string(unset) +
+                                " entries of 'characters' are not set");
+  }
+  NameOpponents();
+}
+
+void LevelManager::NameOpponents() {
+  size_t opponents = 0;
+  for (const auto& character : characters) opponents += character == mainCharacter ? 0 : 1;
+  if (opponents == 0) return;
+  if (!characterNames || characterNames->names.empty()) {
+    throw std::invalid_argument("LevelManager: the 'characterNames' pool is empty but the match has " +
+                                std::to_string(opponents) + " opponents to name");
+  }
+  const auto& pool = characterNames->names;
+  for (const auto& character : characters) {
+    if (character == mainCharacter) continue;
+    character->name = pool[static_cast<size_t>(
+        platform::Random::Shared().Range(0, static_cast<int>(pool.size())))];
+  }
+}
+
+void LevelManager::OnStart() {
+  platform::Time::SetTargetFrameRate(kTargetFrameRate);
+  CameraFollow* follow = CameraFollow::InstanceRef().Live();
+  if (follow && mainCharacter) follow->target = mainCharacter->GetTransform().Parent();
+}
+
+void LevelManager::OnPhysicsStep() {
+  if (gameState != GameState::Play) return;
+  SortCharacters();
+  CheckForDeaths();
+}
+
+void LevelManager::SortCharacters() {
+  // Insertion sort: stable and allocation-free once the list has its capacity; the cast is small.
+  charactersInOrder.assign(characters.begin(), characters.end());
+  for (size_t i = 1; i < charactersInOrder.size(); ++i) {
+    const platform::Ref<CharacterActions> moving = charactersInOrder[i];
+    const int32_t land = moving.Get()->conqueredLand;
+    size_t slot = i;
+    while (slot > 0 && charactersInOrder[slot - 1].Get()->conqueredLand > land) {
+      charactersInOrder[slot] = charactersInOrder[slot - 1];
+      --slot;
+    }
+    charactersInOrder[slot] = moving;
+  }
+}
+
+void LevelManager::CheckForDeaths() {
+  int32_t alive = numberOfCharacters;
+  for (const auto& character : characters) alive -= character.Get()->dead ? 1 : 0;
+  if (alive != 1) return;
+  if (UIManager* ui = UIManager::InstanceRef().Live()) {
+    ui->WinGame();
+  } else {
+    gameState = GameState::Win;  // no HUD to show it; the match still ends
+  }
+}
+
+}  // namespace game

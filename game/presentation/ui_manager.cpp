@@ -1,0 +1,221 @@
+#include "game/presentation/ui_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "framework/levels/game_levels_controller.h"
+#include "framework/tween/animate.h"
+#include "game/characters/character_actions.h"
+#include "game/match/grid_generator.h"
+#include "game/match/level_manager.h"
+#include "game/match/map.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/components/image.h"
+
+namespace game {
+namespace {
+
+using framework::Tween::Animate;
+using framework::Tween::Easing;
+
+constexpr platform::Color kDeadRowBackground{0.5f, 0.5f, 0.5f, 1.0f};
+
+// Writes into fixed buffers so the per-step texts allocate nothing once the labels have grown.
+constexpr size_t kTextCapacity = 160;
+
+size_t WriteTime(char* out, size_t capacity, float seconds) {
+  const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
+  const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+  const int written = std::snprintf(out, capacity, "%d:%02d", minutes, rest);
+  return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
+}
+
+size_t WriteRow(char* out, size_t capacity, int32_t rank, double percent, std::string_view name) {
+  char number[32];
+  const auto converted = std::to_chars(number, number + sizeof number, percent);
+  const int numberLength = static_cast<int>(converted.ptr - number);
+  const int written = std::snprintf(out, capacity, "%d - %.*s%% %.*s", rank, numberLength, number,
+                                    static_cast<int>(name.size()), name.data());
+  return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
+}
+
+}  // namespace
+
+void UIManager::Fields(platform::FieldVisitor& visitor) {
+  using platform::Field;
+  Field(visitor, "leaderboardParent", leaderboardParent);
+  Field(visitor, "leaderboardElement", leaderboardElement);
+  Field(visitor, "timer", timer);
+  Field(visitor, "winPanel", winPanel);
+  Field(visitor, "losePanel", losePanel);
+  Field(visitor, "tryAgainPanel", tryAgainPanel);
+  Field(visitor, "startPanel", startPanel);
+  Field(visitor, "volume", volume);
+  Field(visitor, "deathLayer", deathLayer);
+  Field(visitor, "gallonFill", gallonFill);
+}
+
+std::string UIManager::SecondsToMinutes(float seconds) {
+  char text[kTextCapacity];
+  return std::string(text, WriteTime(text, sizeof text, seconds));
+}
+
+double UIManager::LandPercent(int32_t land, int32_t tiles) {
+  if (tiles <= 0) return 0.0;
+  const float share = (static_cast<float>(land) / static_cast<float>(tiles)) * 100.0f;
+  // Two decimals, ties to even (the default rounding mode of nearbyint).
+  return std::nearbyint(static_cast<double>(share) * 100.0) / 100.0;
+}
+
+std::string UIManager::LeaderboardText(int32_t rank, double percent, std::string_view name) {
+  std::string text(kTextCapacity + name.size(), '\0');
+  text.resize(WriteRow(text.data(), text.size(), rank, percent, name));
+  return text;
+}
+
+void UIManager::OnStart() {
+  if (startPanel) {
+    startPanel->GetSceneObject().SetActive(true);
+    startPanel->alpha = 1.0f;
+  }
+  const LevelManager* manager = LevelManager::Live();
+  numberOfCharacters = manager ? static_cast<int32_t>(manager->characters.size()) : 0;
+  leaderboardElements.assign(static_cast<size_t>(numberOfCharacters), nullptr);
+  // Built from the leader's index down, so a parent that stacks its children in creation order
+  // shows the leader first.
+  if (leaderboardElement) {
+    platform::Transform* rowParent = leaderboardParent ? &leaderboardParent->GetTransform() : nullptr;
+    for (int32_t k = numberOfCharacters - 1; k >= 0; --k) {
+      platform::SceneObject& row = GetScene().Spawn(*leaderboardElement, rowParent);
+      leaderboardElements[static_cast<size_t>(k)] = row.GetComponentInChildren<LeaderboardItem>(true);
+    }
+  }
+  t = manager ? manager->time : 0.0f;
+  UpdateLeaderboard();
+  WriteTimer();
+}
+
+void UIManager::OnFrame() {
+  LevelManager* manager = LevelManager::Live();
+  if (!manager || manager->gameState != LevelManager::GameState::Start) return;
+  if (!platform::Input::GetMouseButtonDown(0)) return;
+  manager->gameState = LevelManager::GameState::Play;
+  if (startPanel) {
+    auto fade = Animate::Opacity(*startPanel, 0.0f, kStartFadeSeconds, Easing::Type::Linear);
+    fade->OnComplete.AddListener([panel = startPanel] {
+      if (panel) panel->GetSceneObject().SetActive(false);
+    });
+  }
+  if (Map* map = Map::InstanceRef().Live()) map->ActivateMap();
+}
+
+void UIManager::OnPhysicsStep() {
+  if (!LevelManager::IsPlaying()) return;
+  UpdateLeaderboard();
+  t -= platform::Time::FixedDeltaTime();
+  if (t < 0.0f) {
+    FinishTime();  // the timer keeps its last text
+    return;
+  }
+  WriteTimer();
+}
+
+void UIManager::WriteTimer() {
+  if (!timer) return;
+  char text[kTextCapacity];
+  timer->text.assign(text, WriteTime(text, sizeof text, t));
+}
+
+void UIManager::UpdateLeaderboard() {
+  const LevelManager* manager = LevelManager::Live();
+  if (!manager) return;
+  const GridGenerator* board = GridGenerator::Live();
+  const int32_t tiles = board ? board->NumberOfHexagons() : 0;
+  const auto& order = manager->charactersInOrder;
+  const size_t rows = std::min(leaderboardElements.size(), order.size());
+  char text[kTextCapacity];
+  for (size_t i = 0; i < rows; ++i) {
+    const CharacterActions* character = order[i].Get();  // dead records stay readable
+    LeaderboardItem* row = leaderboardElements[i].Live();
+    if (!character || !row) continue;
+    const int32_t rank = numberOfCharacters - static_cast<int32_t>(i);
+    if (row->text) {
+      row->text->text.assign(text, WriteRow(text, sizeof text, rank,
+                                            LandPercent(character->conqueredLand, tiles),
+                                            character->name));
+    }
+    const bool dead = character->dead;
+    if (platform::Image* background = row->LeaderboardImage()) {
+      background->color = dead ? kDeadRowBackground : platform::Color::White();
+    }
+    if (row->isDead) row->isDead->SetActive(dead);
+    if (row->color) {
+      const platform::Color swatch =
+          character->characterSettings ? character->characterSettings->color : platform::Color::White();
+      row->color->color = dead ? platform::Color::Black() : swatch;
+    }
+  }
+}
+
+void UIManager::FinishTime() {
+  const LevelManager* manager = LevelManager::Live();
+  // The leader is the last in the ranking; of tied characters, the one later in the cast.
+  const bool playerLeads = manager && numberOfCharacters > 0 &&
+                           manager->charactersInOrder.size() >= static_cast<size_t>(numberOfCharacters) &&
+                           manager->charactersInOrder[static_cast<size_t>(numberOfCharacters - 1)] ==
+                               manager->mainCharacter;
+  if (playerLeads) {
+    WinGame();
+  } else {
+    TryAgain();
+  }
+}
+
+void UIManager::WinGame() {
+  if (LevelManager* manager = LevelManager::Live()) manager->gameState = LevelManager::GameState::Win;
+  ShowEndPanel(winPanel);
+}
+
+void UIManager::TryAgain() {
+  if (LevelManager* manager = LevelManager::Live()) manager->gameState = LevelManager::GameState::Lose;
+  ShowEndPanel(tryAgainPanel);
+}
+
+void UIManager::LoseGame() {
+  // Greying is cosmetic: without a saturation setting the match must still end.
+  if (volume && volume->hasColorSaturation) {
+    Animate::Saturation(*volume, kDeadSaturation, kEndFadeSeconds, Easing::Type::Linear);
+  } else {
+    platform::Log::Error("UIManager: 'volume' has no colour-saturation setting to grey the screen");
+  }
+  LevelManager* manager = LevelManager::Live();
+  if (manager && manager->mainCharacter && manager->mainCharacter->characterMesh) {
+    const int layer = platform::Layers::NameToLayer(kDeadPlayerLayer);
+    if (layer >= 0) manager->mainCharacter->characterMesh->SetLayer(layer);
+  }
+  if (manager) manager->gameState = LevelManager::GameState::Lose;
+  ShowEndPanel(losePanel);
+}
+
+void UIManager::ShowEndPanel(const platform::Ref<platform::Panel>& panel) {
+  if (!panel) return;
+  panel->alpha = 0.0f;
+  panel->GetSceneObject().SetActive(true);
+  Animate::Opacity(*panel, 1.0f, kEndFadeSeconds, Easing::Type::Linear);
+}
+
+void UIManager::SetGallonFill(bool state) {
+  const auto* levels = framework::GameLevelsController::InstanceRef().Live();
+  if (!levels || levels->GetLevelFakeNumber() != kHintLevel) return;
+  if (count >= kMaxHintHides) return;  // hidden twice already: the hint is done
+  if (!state) ++count;
+  if (gallonFill) gallonFill->SetActive(state);
+}
+
+}  // namespace game

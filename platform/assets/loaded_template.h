@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/hierarchy_prototype.h"
+#include "platform/scene/scene_template.h"
+
+namespace platform {
+
+// A template file, parsed once. Each Build makes a fresh copy whose references point inside the
+// copy; no JSON is read again.
+class LoadedTemplate final : public SceneTemplate {
+ public:
+  LoadedTemplate(std::string path, HierarchyPrototype prototype)
+      : path_(std::move(path)), prototype_(std::move(prototype)) {}
+
+  SceneObject& Build(Scene& scene, Transform* parent) const override;
+
+  const std::string& Path() const { return path_; }
+  const HierarchyPrototype& Prototype() const { return prototype_; }
+
+ private:
+  std::string path_;
+  HierarchyPrototype prototype_;
+  mutable std::vector<SceneObject*> scratch_;  // reused by every build
+};
+
+}  // namespace platform

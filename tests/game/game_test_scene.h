@@ -1,0 +1,457 @@
+#pragma once
+
+// A match scene built in code for the game's tests: board, match manager, HUD, camera, level
+// controller and a cast of characters, with every template made by code instead of asset files.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/levels/game_levels_controller.h"
+#include "game/characters/character_actions.h"
+#include "game/characters/character_movement.h"
+#include "game/characters/character_names.h"
+#include "game/characters/character_settings.h"
+#include "game/characters/water_gallon.h"
+#include "game/characters/water_jet.h"
+#include "game/match/fortification_references.h"
+#include "game/match/grid_element.h"
+#include "game/match/grid_generator.h"
+#include "game/match/level_manager.h"
+#include "game/match/map.h"
+#include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/camera_follow.h"
+#include "game/presentation/leaderboard_item.h"
+#include "game/presentation/ui_manager.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/components/box_collider.h"
+#include "platform/physics/components/character_capsule.h"
+#include "platform/physics/components/hex_prism_collider.h"
+#include "platform/physics/components/physics.h"
+#include "platform/physics/components/sphere_collider.h"
+#include "platform/render/components/animation_controller.h"
+#include "platform/render/components/highlight_effect.h"
+#include "platform/render/components/material_asset.h"
+#include "platform/render/components/mesh_filter.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/particle_effect.h"
+#include "platform/render/components/post_process_volume.h"
+#include "platform/render/components/water_beam_effect.h"
+#include "platform/core/time.h"
+#include "platform/scene/layers.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_template.h"
+#include "platform/services/analytics_client.h"
+#include "platform/services/outbox_transport.h"
+#include "platform/services/preferences_store.h"
+#include "platform/ui/components/image.h"
+#include "platform/ui/components/label.h"
+#include "platform/ui/components/panel.h"
+#include "platform/ui/components/rect_transform.h"
+#include "support/scene_fixture.h"
+
+namespace game::test_kit {
+
+inline platform::AssetRef<platform::MaterialAsset> MakeMaterial(const platform::Color& color) {
+  auto material = std::make_shared<platform::MaterialAsset>();
+  material->color = color;
+  return platform::AssetRef<platform::MaterialAsset>(material);
+}
+
+// A character's looks: swatch and base material in `color`, and materials of its own for grass
+// and trees.
+inline platform::AssetRef<CharacterSettings> MakeLooks(const platform::Color& color) {
+  auto looks = std::make_shared<CharacterSettings>();
+  looks->color = color;
+  looks->baseColor = MakeMaterial(color);
+  looks->grassOneMaterial = MakeMaterial(color);
+  looks->grassTwoMaterial = MakeMaterial(color);
+  looks->treeMaterial = MakeMaterial(color);
+  return platform::AssetRef<CharacterSettings>(looks);
+}
+
+template <typename T, typename... Args>
+platform::TemplateRef MakeTemplate(Args&&... args) {
+  return platform::TemplateRef(std::make_shared<T>(std::forward<Args>(args)...));
+}
+
+// An effect: one object named `name` with a particle burst.
+class EffectTemplate : public platform::SceneTemplate {
+ public:
+  explicit EffectTemplate(std::string name) : name_(std::move(name)) {}
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& effect = scene.CreateObject(name_, parent);
+    effect.AddComponent<platform::ParticleEffect>();
+    return effect;
+  }
+
+ private:
+  std::string name_;
+};
+
+// A hex tile one unit across the flats, on the "Tiles" layer, with a base renderer, an outline,
+// grass (three slots) and trees (one slot), both hidden, and burst and level-up effects.
+class TileTemplate : public platform::SceneTemplate {
+ public:
+  TileTemplate(float timeToChangeState, bool withCollider)
+      : timeToChangeState_(timeToChangeState), withCollider_(withCollider) {}
+
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& tile = scene.CreateObject("tile", parent);
+    tile.SetLayer(platform::Layers::NameToLayer("Tiles"));
+    auto& mesh = tile.AddComponent<platform::MeshFilter>();
+    mesh.mesh = "HexTile";
+    mesh.bounds.size = platform::Vec3(1.0f, 0.2f, 1.1547f);
+    auto& renderer = tile.AddComponent<platform::MeshRenderer>();
+    renderer.materials.resize(1);
+    tile.AddComponent<platform::HighlightEffect>();
+    if (withCollider_) tile.AddComponent<platform::HexPrismCollider>();
+    auto& element = tile.AddComponent<GridElement>();
+    element.timeToChangeState = timeToChangeState_;
+    element.mesh = &mesh;
+    element.meshRenderer = &renderer;
+    element.destroyVFX = MakeTemplate<EffectTemplate>("burst");
+    element.fortifyVFX = MakeTemplate<EffectTemplate>("level up");
+    element.fortification = &Dressing(scene, tile, "grass", 3);
+    element.fortificationMega = &Dressing(scene, tile, "trees", 1);
+    return tile;
+  }
+
+ private:
+  static platform::SceneObject& Dressing(platform::Scene& scene, platform::SceneObject& tile,
+                                         const char* name, size_t slots) {
+    platform::SceneObject& dressing = scene.CreateObject(name, &tile.GetTransform());
+    auto& renderer = dressing.AddComponent<platform::MeshRenderer>();
+    renderer.materials.resize(slots);
+    dressing.AddComponent<FortificationReferences>().rend = &renderer;
+    dressing.SetActive(false);
+    return dressing;
+  }
+
+  float timeToChangeState_;
+  bool withCollider_;
+};
+
+// One invisible wall.
+class WallTemplate : public platform::SceneTemplate {
+ public:
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& wall = scene.CreateObject("wall", parent);
+    wall.AddComponent<platform::BoxCollider>();
+    return wall;
+  }
+};
+
+// A gallon: a root with a trigger child that carries the pickup.
+class GallonTemplate : public platform::SceneTemplate {
+ public:
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& root = scene.CreateObject("gallon", parent);
+    platform::SceneObject& pickup = scene.CreateObject("pickup", &root.GetTransform());
+    pickup.AddComponent<platform::SphereCollider>().isTrigger = true;
+    pickup.AddComponent<WaterGallon>();
+    return root;
+  }
+};
+
+// A beam with both kinds of effect: a stream on the root and a spray on a child.
+class BeamTemplate : public platform::SceneTemplate {
+ public:
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& beam = scene.CreateObject("beam", parent);
+    beam.AddComponent<platform::WaterBeamEffect>().kind = platform::WaterBeamEffect::Kind::Stream;
+    platform::SceneObject& spray = scene.CreateObject("spray", &beam.GetTransform());
+    spray.AddComponent<platform::WaterBeamEffect>().kind = platform::WaterBeamEffect::Kind::Spray;
+    return beam;
+  }
+};
+
+// A leaderboard row: background image and item on the root, label, swatch and dead mark below.
+class RowTemplate : public platform::SceneTemplate {
+ public:
+  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
+    platform::SceneObject& row = scene.CreateObject("row", parent);
+    row.AddComponent<platform::Image>();
+    auto& item = row.AddComponent<LeaderboardItem>();
+    item.text = &scene.CreateObject("text", &row.GetTransform()).AddComponent<platform::Label>();
+    item.color = &scene.CreateObject("swatch", &row.GetTransform()).AddComponent<platform::Image>();
+    platform::SceneObject& mark = scene.CreateObject("dead mark", &row.GetTransform());
+    mark.SetActive(false);
+    item.isDead = &mark;
+    return row;
+  }
+};
+
+struct CastMember {
+  std::string name;
+  platform::Vec3 position{0.0f, 2.0f, 0.0f};
+  platform::Color color = platform::Color::White();
+};
+
+// The scene's options; every test may change them before Build().
+struct MatchOptions {
+  int boardSize = 4;
+  float timeToChangeState = 1.0f;
+  bool colliders = true;  // tiles, walls, capsules and gallons get colliders
+  bool withHud = true;
+  bool withPlayerMovement = false;  // the movement model stays off unless a test needs it
+  bool opponentBrains = false;      // opponents' state machines stay off unless a test needs them
+  bool playerLast = false;          // list the player after the opponents in the cast
+  float matchTime = 120.0f;
+  float rateOfDescent = 0.0f;  // the tanks never drain unless a test says so
+  int shownLevel = 1;
+  CastMember player{"Player", {0.0f, 2.0f, 0.0f}, {0.1f, 0.2f, 0.9f, 1.0f}};
+  std::vector<CastMember> opponents{{"A", {2.0f, 2.0f, 1.724f}, {0.9f, 0.1f, 0.1f, 1.0f}}};
+  std::vector<std::string> names{"Mia", "Leo"};
+};
+
+struct Character {
+  platform::Transform* root = nullptr;
+  CharacterActions* record = nullptr;
+  WaterJet* jet = nullptr;
+  platform::AnimationController* animator = nullptr;
+  platform::SceneObject* mesh = nullptr;
+  OpponentStateManager* brain = nullptr;  // opponents only
+  CharacterMovement* movement = nullptr;  // the player only
+};
+
+// The fixture: builds the scene from `options` and steps it at 0.02 s frames and physics steps.
+class MatchScene : public testing_support::SceneFixture {
+ protected:
+  static constexpr float kStep = 0.02f;
+
+  void SetUp() override {
+    SceneFixture::SetUp();
+    SetSteps(kStep, kStep);
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              ("hexgrove_game_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    preferences_ = std::make_unique<platform::PreferencesStore>(folder_.string());
+    analytics_ = std::make_unique<platform::AnalyticsClient>(
+        std::make_unique<platform::OutboxTransport>(folder_.string()));
+    framework::GameLevelsController::SetServices(preferences_.get(), analytics_.get());
+    platform::Input::Reset();
+    platform::Input::SetBackend(&input_);
+  }
+
+  void TearDown() override {
+    platform::Input::SetBackend(nullptr);
+    platform::Input::Reset();
+    framework::GameLevelsController::SetServices(nullptr, nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Builds the scene; nothing has been activated yet when it returns.
+  void Build() {
+    preferences_->SetInt(framework::GameLevelsController::kShownLevelKey, options.shownLevel);
+    LoadScene([this](platform::Scene& scene) { BuildInto(scene); });
+  }
+
+  // Builds the scene and runs the first frame (first activations: board, HUD, jets).
+  void Start() {
+    Build();
+    StepFrames(1);
+  }
+
+  // The first press of the primary pointer, seen in the next frame.
+  void Press() {
+    input_.Tap(platform::Vec2(10.0f, 10.0f));
+    StepFrames(1);
+  }
+
+  void Play() { level->gameState = LevelManager::GameState::Play; }
+
+  // Empties a character's tank in one physics step of play, outside the frame loop; the phase
+  // and the drain rate are restored afterwards.
+  void RunDry(Character& character) {
+    const float rate = character.jet->rateOfDescent;
+    const LevelManager::GameState phase = level->gameState;
+    character.jet->rateOfDescent = 1.0e6f;
+    Play();
+    platform::Time::Mutable().inPhysicsStep = true;
+    character.jet->OnPhysicsStep();
+    platform::Time::Mutable().inPhysicsStep = false;
+    level->gameState = phase;
+    character.jet->rateOfDescent = rate;
+    ASSERT_FALSE(character.jet->ActiveJet());
+  }
+
+  // Places a character's root and tells the collision world at once.
+  void Place(Character& character, const platform::Vec3& position) {
+    character.root->SetPosition(position);
+    platform::Physics::SyncTransforms();
+  }
+
+  // Roots named `name` (spawned effects and gallons have no parent).
+  int CountRoots(const std::string& name) {
+    int count = 0;
+    for (platform::SceneObject* root : ActiveScene().Roots()) count += root->Name() == name ? 1 : 0;
+    return count;
+  }
+
+  GridElement& Tile(int id) { return GridGenerator::Live()->GetGridElement(id); }
+  std::string RowText(size_t row) { return ui->Rows()[row]->text->text; }
+
+  MatchOptions options;
+  LevelManager* level = nullptr;
+  GridGenerator* board = nullptr;
+  Map* map = nullptr;
+  platform::SceneObject* mapImage = nullptr;
+  UIManager* ui = nullptr;
+  CameraFollow* camera = nullptr;
+  platform::Panel* startPanel = nullptr;
+  platform::Panel* winPanel = nullptr;
+  platform::Panel* losePanel = nullptr;
+  platform::Panel* tryAgainPanel = nullptr;
+  platform::PostProcessVolume* volume = nullptr;
+  platform::Label* timer = nullptr;
+  platform::SceneObject* hint = nullptr;
+  Character player;
+  std::vector<Character> opponents;
+  platform::ScriptedInput input_;
+
+ private:
+  void BuildInto(platform::Scene& scene) {
+    opponents.clear();
+    level = &scene.CreateObject("level").AddComponent<LevelManager>();
+    level->time = options.matchTime;
+    auto names = std::make_shared<CharacterNames>();
+    names->names = options.names;
+    level->characterNames = platform::AssetRef<CharacterNames>(names);
+
+    auto& levels = scene.CreateObject("levels").AddComponent<framework::GameLevelsController>();
+    levels.loadOnCreation = false;
+
+    board = &scene.CreateObject("board").AddComponent<GridGenerator>();
+    board->gridElement = MakeTemplate<TileTemplate>(options.timeToChangeState, options.colliders);
+    board->width = options.boardSize;
+    board->height = options.boardSize;
+    board->parent = &scene.CreateObject("tiles").GetTransform();
+    if (options.colliders) board->boundary = MakeTemplate<WallTemplate>();
+    board->boundaryParent = &scene.CreateObject("walls").GetTransform();
+
+    platform::SceneObject& mapObject = scene.CreateObject("map");
+    map = &mapObject.AddComponent<Map>();
+    mapImage = &scene.CreateObject("map image", &mapObject.GetTransform());
+    map->mapImage = mapImage;
+
+    platform::SceneObject& cameraObject = scene.CreateObject("camera");
+    cameraObject.GetTransform().SetPosition(platform::Vec3(0.0f, 10.0f, -6.0f));
+    camera = &cameraObject.AddComponent<CameraFollow>();
+    camera->smoothTime = platform::Vec3(0.1f);
+
+    if (options.withHud) BuildHud(scene);
+
+    player = AddCharacter(scene, options.player, true);
+    level->mainCharacter = player.record;
+    if (!options.playerLast) level->characters.push_back(player.record);
+    for (const CastMember& member : options.opponents) {
+      opponents.push_back(AddCharacter(scene, member, false));
+      level->characters.push_back(opponents.back().record);
+    }
+    if (options.playerLast) level->characters.push_back(player.record);
+  }
+
+  void BuildHud(platform::Scene& scene) {
+    platform::SceneObject& hud = scene.CreateObject("hud");
+    ui = &hud.AddComponent<UIManager>();
+    ui->leaderboardParent =
+        &scene.CreateObject("rows", &hud.GetTransform()).AddComponent<platform::RectTransform>();
+    ui->leaderboardElement = MakeTemplate<RowTemplate>();
+    timer = &scene.CreateObject("timer", &hud.GetTransform()).AddComponent<platform::Label>();
+    ui->timer = timer;
+    startPanel = &AddPanel(scene, hud, "start", true);
+    winPanel = &AddPanel(scene, hud, "win", false);
+    losePanel = &AddPanel(scene, hud, "lose", false);
+    tryAgainPanel = &AddPanel(scene, hud, "try again", false);
+    ui->startPanel = startPanel;
+    ui->winPanel = winPanel;
+    ui->losePanel = losePanel;
+    ui->tryAgainPanel = tryAgainPanel;
+    volume = &scene.CreateObject("volume").AddComponent<platform::PostProcessVolume>();
+    ui->volume = volume;
+    hint = &scene.CreateObject("hint", &hud.GetTransform());
+    hint->SetActive(false);
+    ui->gallonFill = hint;
+  }
+
+  static platform::Panel& AddPanel(platform::Scene& scene, platform::SceneObject& hud,
+                                   const char* name, bool active) {
+    platform::SceneObject& object = scene.CreateObject(name, &hud.GetTransform());
+    object.SetActive(active);
+    return object.AddComponent<platform::Panel>();
+  }
+
+  Character AddCharacter(platform::Scene& scene, const CastMember& member, bool isPlayer) {
+    Character character;
+    platform::SceneObject& root = scene.CreateObject(member.name);
+    root.GetTransform().SetPosition(member.position);
+    root.SetTag(isPlayer ? "Player" : "Opponent");
+    if (isPlayer) {
+      if (options.colliders) root.AddComponent<platform::CharacterCapsule>();
+      character.movement = &root.AddComponent<CharacterMovement>();
+      if (!options.withPlayerMovement) character.movement->SetEnabled(false);
+    } else {
+      if (options.colliders) root.AddComponent<platform::SphereCollider>().radius = 0.5f;
+      // Without a brain of its own running, the root is still recognisable as an opponent's.
+      character.brain = &root.AddComponent<OpponentStateManager>();
+      if (!options.opponentBrains) character.brain->SetEnabled(false);
+    }
+
+    platform::SceneObject& recordObject = scene.CreateObject(member.name + " record", &root.GetTransform());
+    auto& animator = recordObject.AddComponent<platform::AnimationController>();
+    animator.parameters.resize(3);
+    animator.parameters[0].name = CharacterActions::kSpeedParameter;
+    animator.parameters[1].name = CharacterActions::kJetParameter;
+    animator.parameters[1].type = platform::AnimationController::ParameterType::Bool;
+    animator.parameters[2].name = CharacterActions::kFallParameter;
+    animator.parameters[2].type = platform::AnimationController::ParameterType::Trigger;
+    character.animator = &animator;
+
+    auto& record = recordObject.AddComponent<CharacterActions>();
+    record.name = member.name;
+    record.characterSettings = MakeLooks(member.color);
+    record.animator = &animator;
+    record.gridLayer = {"Tiles"};
+    record.deadVFX = MakeTemplate<EffectTemplate>("death");
+    character.mesh = &scene.CreateObject(member.name + " model", &recordObject.GetTransform());
+    record.characterMesh = character.mesh;
+
+    platform::SceneObject& jetObject = scene.CreateObject(member.name + " jet", &recordObject.GetTransform());
+    auto& jet = jetObject.AddComponent<WaterJet>();
+    jet.rateOfDescent = options.rateOfDescent;
+    jet.waterTank = &scene.CreateObject(member.name + " tank", &jetObject.GetTransform()).GetTransform();
+    platform::SceneObject& nozzle = scene.CreateObject(member.name + " nozzle", &jetObject.GetTransform());
+    // Inside the flying character's own collider (which a ray from there ignores), above a
+    // grounded rival's.
+    nozzle.GetTransform().SetLocalPosition(platform::Vec3(0.0f, -0.6f, 0.0f));
+    jet.FirePoint = &nozzle;
+    jet.waterJetTemplate = MakeTemplate<BeamTemplate>();
+    jet.gallonTemplate = MakeTemplate<GallonTemplate>();
+    record.jet = &jet;
+    if (character.movement) character.movement->waterJet = &jet;
+    if (character.brain) {
+      character.brain->character = &record;
+      character.brain->jet = &jet;
+      character.brain->speed = 3.0f;
+    }
+
+    character.root = &root.GetTransform();
+    character.record = &record;
+    character.jet = &jet;
+    return character;
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::PreferencesStore> preferences_;
+  std::unique_ptr<platform::AnalyticsClient> analytics_;
+};
+
+}  // namespace game::test_kit

@@ -1,0 +1,287 @@
+#include "game/match/grid_element.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/match/empty_grid_state.h"
+#include "game/match/fortify_grid_state.h"
+#include "game/match/grid_element_controller.h"
+#include "game/match/layer.h"
+#include "game/match/simple_grid_state.h"
+#include "platform/core/time.h"
+#include "tests/game/game_test_scene.h"
+
+namespace game {
+namespace {
+
+using State = GridElement::State;
+
+// A 4 x 4 board with the player and two opponents, A and B; the tests water tile 5 by hand.
+class GridElementTest : public test_kit::MatchScene {
+ protected:
+  enum class Who { None, Player, A, B, DeadA };
+
+  void SetUp() override {
+    MatchScene::SetUp();
+    options.opponents = {{"A", {3, 2, 3}, {0.9f, 0.1f, 0.1f, 1.0f}},
+                         {"B", {1, 2, 3}, {0.1f, 0.9f, 0.1f, 1.0f}}};
+    options.withHud = false;
+  }
+
+  CharacterActions* Record(Who who) {
+    switch (who) {
+      case Who::Player: return player.record;
+      case Who::A:
+      case Who::DeadA: return opponents[0].record;
+      case Who::B: return opponents[1].record;
+      case Who::None: return nullptr;
+    }
+    return nullptr;
+  }
+
+  void KillA() {
+    opponents[0].record->dead = true;
+    ActiveScene().Destroy(opponents[0].root->GetSceneObject());
+    StepFrames(1);
+    ASSERT_FALSE(platform::Ref<CharacterActions>(opponents[0].record));
+  }
+
+  platform::SceneObject* FindRoot(const std::string& name) {
+    for (platform::SceneObject* root : ActiveScene().Roots()) {
+      if (root->Name() == name) return root;
+    }
+    return nullptr;
+  }
+
+  // Waters `tile` `frames` times with the physics step `step`.
+  void Water(GridElement& tile, CharacterActions& character, int frames = 1) {
+    for (int frame = 0; frame < frames; ++frame) tile.CharacterWatering(character);
+  }
+
+  const platform::MaterialAsset* Base(const GridElement& tile) {
+    return tile.meshRenderer->SharedMaterial(0);
+  }
+  static const platform::MaterialAsset* BaseOf(const CharacterActions& who) {
+    return who.characterSettings->baseColor.Get();
+  }
+};
+
+TEST_F(GridElementTest, ChangeStateFollowsTheTableForEveryStateAndOwner) {
+  struct Row {
+    const char* label;
+    State from;
+    Who owner;     // owner of `from` (and of Simple below it)
+    Who waterer;
+    State to;
+    int playerLand;  // after the step; the Simple owner starts with 1
+    int aLand;
+    bool levelUp;
+    bool burst;
+  };
+  const Row rows[] = {
+      {"empty, never owned", State::Empty, Who::None, Who::Player, State::Simple, 1, 0, false, false},
+      {"empty, last held by A", State::Empty, Who::A, Who::Player, State::Simple, 1, 0, false, false},
+      {"empty, retaken by its old owner", State::Empty, Who::Player, Who::Player, State::Simple, 1, 0,
+       false, false},
+      {"empty, last held by dead A", State::Empty, Who::DeadA, Who::Player, State::Simple, 1, 1, false,
+       false},
+      {"player raises own simple", State::Simple, Who::Player, Who::Player, State::Fortified, 1, 0,
+       true, false},
+      {"A raises own simple", State::Simple, Who::A, Who::A, State::Fortified, 0, 1, false, false},
+      {"player raises own fortified", State::Fortified, Who::Player, Who::Player,
+       State::MegaFortified, 1, 0, true, false},
+      {"own mega stays", State::MegaFortified, Who::Player, Who::Player, State::MegaFortified, 1, 0,
+       false, false},
+      {"rival knocks simple to empty", State::Simple, Who::A, Who::Player, State::Empty, 0, 1, false,
+       false},
+      {"rival knocks fortified to simple", State::Fortified, Who::A, Who::Player, State::Simple, 0, 1,
+       false, true},
+      {"rival knocks mega to fortified", State::MegaFortified, Who::A, Who::Player, State::Fortified,
+       0, 1, false, true},
+      {"dead A owns nothing: even A's old land is knocked", State::Fortified, Who::DeadA, Who::Player,
+       State::Simple, 0, 1, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Start();
+    if (row.owner == Who::DeadA) KillA();
+    GridElement& tile = Tile(5);
+    CharacterActions* owner = Record(row.owner);
+    CharacterActions* waterer = Record(row.waterer);
+    for (int state = 1; state <= static_cast<int>(row.from); ++state) tile.layers[state].owner = owner;
+    if (row.from == State::Empty && owner) tile.layers[1].owner = owner;
+    if (owner) owner->conqueredLand = 1;
+    tile.currentState = row.from;
+    tile.currentCharacter = waterer;
+
+    tile.ChangeState();
+
+    EXPECT_EQ(tile.currentState, row.to);
+    EXPECT_EQ(player.record->conqueredLand, row.playerLand);
+    EXPECT_EQ(opponents[0].record->conqueredLand, row.aLand);
+    EXPECT_EQ(opponents[1].record->conqueredLand, 0);
+    if (row.to > row.from) {
+      EXPECT_EQ(tile.layers[static_cast<int>(row.to)].owner.Get(), waterer) << "owners written going up";
+    } else if (owner) {
+      EXPECT_EQ(tile.layers[1].owner.Get(), owner) << "knock-downs keep the owners below";
+    }
+    EXPECT_EQ(CountRoots("level up"), row.levelUp ? 1 : 0);
+    EXPECT_EQ(CountRoots("burst"), row.burst ? 1 : 0);
+    if (row.burst) {
+      platform::SceneObject* burst = FindRoot("burst");
+      EXPECT_EQ(burst->GetComponent<platform::ParticleEffect>()->startColor,
+                BaseOf(*owner)->color) << "in the knocked-down owner's colour";
+      EXPECT_NEAR(burst->GetTransform().Position().y, tile.GetTransform().Position().y + 0.5f, 1e-5f);
+    }
+  }
+}
+
+TEST_F(GridElementTest, EffectsAppearAboveTheTileAndExpire) {
+  Start();
+  GridElement& tile = Tile(5);
+  Water(tile, *player.record);                         // Empty -> Simple
+  tile.ChangeState();                                  // Simple -> Fortified, player's: level-up
+  ASSERT_EQ(CountRoots("level up"), 1);
+  EXPECT_NEAR(FindRoot("level up")->GetTransform().Position().y, 0.25f, 1e-5f);
+  tile.currentCharacter = opponents[0].record;
+  tile.ChangeState();                                  // knocked down by A: burst
+  ASSERT_EQ(CountRoots("burst"), 1);
+  StepSeconds(1.3f);
+  EXPECT_EQ(CountRoots("burst"), 0) << "bursts last 1.2 s";
+  EXPECT_EQ(CountRoots("level up"), 1);
+  StepSeconds(0.8f);
+  EXPECT_EQ(CountRoots("level up"), 0) << "level-up effects last 2 s";
+}
+
+TEST_F(GridElementTest, TheWateringTimerStepsAfterTheFixedStepsAddUpWhateverTheFrameRate) {
+  struct Case {
+    float step;
+    int frames;  // frames of watering an own Simple tile until it steps
+  };
+  const Case cases[] = {{0.25f, 4}, {0.02f, 51}};  // 50 x 0.02f falls just short of 1 in floats
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Start();
+    platform::Time::SetFixedDeltaTime(c.step);
+    GridElement& tile = Tile(5);
+    Water(tile, *player.record);
+    ASSERT_EQ(tile.currentState, State::Simple) << "an Empty tile is taken on the first frame";
+    int frames = 0;
+    while (tile.currentState == State::Simple && frames < 100) {
+      Water(tile, *player.record);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(tile.currentState, State::Fortified);
+  }
+}
+
+TEST_F(GridElementTest, ARivalTakesAMegaFortifiedTileOneStepPerPeriod) {
+  Start();
+  platform::Time::SetFixedDeltaTime(0.25f);  // one period = 4 frames
+  GridElement& tile = Tile(5);
+  CharacterActions& a = *opponents[0].record;
+  CharacterActions& b = *opponents[1].record;
+  Water(tile, a);     // Simple
+  Water(tile, a, 4);  // Fortified
+  Water(tile, a, 4);  // MegaFortified
+  ASSERT_EQ(tile.currentState, State::MegaFortified);
+  Water(tile, a, 8);
+  EXPECT_EQ(tile.currentState, State::MegaFortified) << "the owner never changes its full tile";
+
+  Water(tile, b);
+  EXPECT_EQ(tile.currentState, State::Fortified) << "first frame of the rival";
+  EXPECT_EQ(CountRoots("burst"), 1);
+  Water(tile, b, 4);
+  EXPECT_EQ(tile.currentState, State::Simple);
+  EXPECT_EQ(CountRoots("burst"), 2);
+  Water(tile, b, 4);
+  EXPECT_EQ(tile.currentState, State::Empty);
+  EXPECT_EQ(CountRoots("burst"), 2) << "no burst from Simple";
+  EXPECT_EQ(a.conqueredLand, 1) << "A keeps counting its bare tile";
+  Water(tile, b);
+  EXPECT_EQ(tile.currentState, State::Simple);
+  EXPECT_EQ(a.conqueredLand, 0);
+  EXPECT_EQ(b.conqueredLand, 1);
+}
+
+TEST_F(GridElementTest, DressesItselfInTheCurrentLayerOwnersLooks) {
+  Start();
+  GridElement& tile = Tile(5);
+  CharacterActions& me = *player.record;
+  const CharacterSettings& mine = *me.characterSettings;
+  Water(tile, me);
+  EXPECT_EQ(Base(tile), BaseOf(me));
+  EXPECT_FALSE(tile.fortification->ActiveSelf());
+  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
+
+  tile.ChangeState();  // Fortified
+  ASSERT_TRUE(tile.fortification->ActiveSelf());
+  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
+  const auto& grass = tile.fortification->GetComponent<FortificationReferences>()->rend->materials;
+  EXPECT_EQ(grass[0], mine.grassOneMaterial);
+  EXPECT_EQ(grass[1], mine.grassTwoMaterial);
+  EXPECT_EQ(grass[2], mine.grassOneMaterial);
+
+  tile.ChangeState();  // MegaFortified
+  ASSERT_TRUE(tile.fortificationMega->ActiveSelf());
+  const auto& trees = tile.fortificationMega->GetComponent<FortificationReferences>()->rend->materials;
+  EXPECT_EQ(trees[0], mine.treeMaterial);
+
+  // Knocked down by A, the tile still wears the player's looks until A retakes it.
+  tile.currentCharacter = opponents[0].record;
+  tile.ChangeState();
+  tile.ChangeState();
+  tile.ChangeState();
+  EXPECT_EQ(tile.currentState, State::Empty);
+  EXPECT_EQ(Base(tile), BaseOf(me)) << "Empty shows the last owner's base";
+  EXPECT_FALSE(tile.fortification->ActiveSelf());
+  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
+  tile.ChangeState();
+  EXPECT_EQ(Base(tile), BaseOf(*opponents[0].record));
+}
+
+TEST_F(GridElementTest, OutlinesTheTileThePlayerIsWatering) {
+  Start();
+  GridElement& tile = Tile(5);
+  ASSERT_TRUE(tile.highlightEffect);
+  EXPECT_FALSE(tile.highlightEffect->Enabled()) << "off from the first activation";
+  tile.currentCharacter = opponents[0].record;
+  StepFrames(1);
+  EXPECT_FALSE(tile.highlightEffect->Enabled());
+  tile.currentCharacter = player.record;
+  StepFrames(1);
+  EXPECT_TRUE(tile.highlightEffect->Enabled());
+  tile.currentCharacter = nullptr;
+  StepFrames(1);
+  EXPECT_FALSE(tile.highlightEffect->Enabled());
+}
+
+TEST_F(GridElementTest, WateringWithoutAWatererOrWithMissingLayersFailsSafely) {
+  Start();
+  GridElement& tile = Tile(5);
+  tile.ChangeState();
+  EXPECT_EQ(tile.currentState, State::Empty) << "nobody to step it for";
+  tile.layers.resize(2);
+  EXPECT_THROW(Water(tile, *player.record), std::invalid_argument);
+  EXPECT_EQ(player.record->conqueredLand, 0);
+}
+
+TEST(TileStateObjects, AreInertAndFailAsNotImplemented) {
+  GridElementController controller;
+  EXPECT_FLOAT_EQ(controller.attackDistance, 6.0f);
+  EXPECT_EQ(controller.currentState, nullptr);
+  EmptyGridState empty;
+  SimpleGridState simple;
+  FortifyGridState fortify;
+  GridBaseState* states[] = {&empty, &simple, &fortify};
+  for (GridBaseState* state : states) {
+    EXPECT_THROW(state->EnterState(controller), std::logic_error);
+    EXPECT_THROW(state->UpdateState(controller), std::logic_error);
+  }
+}
+
+}  // namespace
+}  // namespace game

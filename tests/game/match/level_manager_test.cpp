@@ -1,0 +1,154 @@
+#include "game/match/level_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "tests/game/game_test_scene.h"
+
+namespace game {
+namespace {
+
+using test_kit::CastMember;
+
+class LevelManagerTest : public test_kit::MatchScene {
+ protected:
+  void CastOfFour() {
+    options.opponents = {{"A", {1, 2, 0}}, {"B", {2, 2, 0}}, {"C", {3, 2, 0}}};
+  }
+  // The cast in list order: player, then the opponents.
+  std::vector<CharacterActions*> Cast() {
+    std::vector<CharacterActions*> cast{player.record};
+    for (const auto& opponent : opponents) cast.push_back(opponent.record);
+    return cast;
+  }
+  std::vector<CharacterActions*> Ranking() {
+    std::vector<CharacterActions*> order;
+    for (const auto& entry : level->charactersInOrder) order.push_back(entry.Get());
+    return order;
+  }
+  void SetLands(const std::vector<int>& lands) {
+    const auto cast = Cast();
+    for (size_t i = 0; i < lands.size(); ++i) cast[i]->conqueredLand = lands[i];
+  }
+};
+
+TEST_F(LevelManagerTest, RanksAscendingByLandKeepingCastOrderForTies) {
+  struct Case {
+    const char* label;
+    std::vector<int> lands;       // player, A, B, C
+    std::vector<size_t> ranking;  // indices into the cast, least land first
+  };
+  const Case cases[] = {
+      {"player 5, A 3, B 7, C 7", {5, 3, 7, 7}, {1, 0, 2, 3}},
+      {"all tied", {0, 0, 0, 0}, {0, 1, 2, 3}},
+      {"reversed", {9, 7, 5, 3}, {3, 2, 1, 0}},
+      {"player tied with the leader", {4, 1, 4, 2}, {1, 3, 0, 2}},
+  };
+  CastOfFour();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Start();
+    SetLands(c.lands);
+    Play();
+    StepFrames(1);
+    const auto cast = Cast();
+    std::vector<CharacterActions*> expected;
+    for (size_t index : c.ranking) expected.push_back(cast[index]);
+    EXPECT_EQ(Ranking(), expected);
+  }
+}
+
+TEST_F(LevelManagerTest, RanksOnlyDuringPlay) {
+  CastOfFour();
+  Start();
+  const auto castOrder = Cast();
+  SetLands({5, 3, 7, 7});
+  StepFrames(5);
+  EXPECT_EQ(Ranking(), castOrder) << "no re-sort before the first press";
+
+  Play();
+  StepFrames(1);
+  const auto ranked = Ranking();
+  ui->TryAgain();
+  SetLands({0, 9, 0, 0});
+  StepFrames(5);
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Lose);
+  EXPECT_EQ(Ranking(), ranked) << "no re-sort after the match ended";
+}
+
+TEST_F(LevelManagerTest, WinsAtTheNextPlayStepOnceEveryOpponentIsDead) {
+  CastOfFour();
+  Start();
+  Play();
+  StepFrames(1);
+  for (const auto& opponent : opponents) opponent.record->dead = true;
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Play);
+  StepFrames(1);
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Win);
+  EXPECT_TRUE(winPanel->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(LevelManagerTest, SomeOpponentsDeadIsNoWin) {
+  CastOfFour();
+  Start();
+  Play();
+  opponents[0].record->dead = true;
+  opponents[1].record->dead = true;
+  StepFrames(3);
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Play);
+}
+
+TEST_F(LevelManagerTest, APlayerAloneWinsAtTheFirstPlayStep) {
+  options.opponents.clear();
+  Start();
+  StepFrames(3);
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Start);
+  Play();
+  StepFrames(1);
+  EXPECT_EQ(level->gameState, LevelManager::GameState::Win);
+}
+
+TEST_F(LevelManagerTest, NamesEveryOpponentFromThePoolAndKeepsThePlayersName) {
+  CastOfFour();
+  options.names = {"Solo"};
+  Start();
+  EXPECT_EQ(player.record->name, "Player");
+  for (const auto& opponent : opponents) EXPECT_EQ(opponent.record->name, "Solo");
+
+  options.names = {"Mia", "Leo", "Ava"};
+  Start();
+  for (const auto& opponent : opponents) {
+    EXPECT_TRUE(opponent.record->name == "Mia" || opponent.record->name == "Leo" ||
+                opponent.record->name == "Ava")
+        << opponent.record->name;
+  }
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(LevelManagerTest, AnEmptyNamePoolWithOpponentsIsALoadError) {
+  CastOfFour();
+  options.names.clear();
+  Build();
+  ASSERT_EQ(log_.Errors().size(), 1u);
+  EXPECT_NE(log_.Errors()[0].find("'characterNames' pool is empty"), std::string::npos)
+      << log_.Errors()[0];
+  EXPECT_EQ(opponents[0].record->name, "A");  // left as the scene named them
+  EXPECT_EQ(level->charactersInOrder.size(), 4u);  // the match can still be shown
+
+  log_.Clear();
+  options.opponents.clear();
+  Build();
+  EXPECT_TRUE(log_.Errors().empty()) << "no opponent needs a name";
+}
+
+TEST_F(LevelManagerTest, FirstActivationSetsTheFrameRateAndPointsTheCameraAtThePlayersRoot) {
+  Start();
+  EXPECT_EQ(platform::Time::TargetFrameRate(), LevelManager::kTargetFrameRate);
+  EXPECT_EQ(camera->target.Get(), player.root);
+}
+
+}  // namespace
+}  // namespace game
