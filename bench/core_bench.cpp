@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
 #include "platform/scene/scene.h"
@@ -41,7 +42,10 @@ void BM_RoutineResume(benchmark::State& state) {
   Component& host = scene.CreateObject("host").AddComponent<Counter>();
   const int count = 1000;
   for (int i = 0; i < count; ++i) host.StartRoutine(Forever());
-  for (auto _ : state) scene.Routines().ResumeFrame(0.0);
+  for (auto _ : state) {
+    ++Time::Mutable().frameCount;  // frame waits resume only in a later frame
+    scene.Routines().ResumeFrame(0.0);
+  }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["ns_per_resume"] = benchmark::Counter(
       static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

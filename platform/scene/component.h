@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/loop/routine.h"
@@ -50,9 +51,11 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The tick hooks' own bodies only note that a component does not use them, so the scene stops
+  // calling it there (overrides must not call these base versions).
+  virtual void OnPhysicsStep() { unusedTicks_ |= kUnusedPhysicsStep; }
+  virtual void OnFrame() { unusedTicks_ |= kUnusedFrame; }
+  virtual void OnLateFrame() { unusedTicks_ |= kUnusedLateFrame; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -65,7 +68,12 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
 
+  static constexpr uint8_t kUnusedPhysicsStep = 1;
+  static constexpr uint8_t kUnusedFrame = 2;
+  static constexpr uint8_t kUnusedLateFrame = 4;
+
   SceneObject* object_ = nullptr;
+  uint8_t unusedTicks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

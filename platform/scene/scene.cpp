@@ -97,6 +97,9 @@ void Scene::EndBatch() {
 
 void Scene::RegisterComponent(Component& component) {
   components_.push_back(&component);
+  physicsTicks_.push_back(&component);
+  frameTicks_.push_back(&component);
+  lateFrameTicks_.push_back(&component);
   if (batchDepth_ > 0) {
     pendingCreate_.push_back(&component);
     return;
@@ -163,12 +166,29 @@ void Scene::RunPendingStarts() {
   }
 }
 
+std::vector<Component*>& Scene::TickList(Hook hook) {
+  switch (hook) {
+    case Hook::PhysicsStep:
+      return physicsTicks_;
+    case Hook::Frame:
+      return frameTicks_;
+    case Hook::LateFrame:
+      break;
+  }
+  return lateFrameTicks_;
+}
+
 void Scene::Dispatch(Hook hook) {
+  std::vector<Component*>& list = TickList(hook);
+  const uint8_t unusedBit = hook == Hook::PhysicsStep ? Component::kUnusedPhysicsStep
+                            : hook == Hook::Frame     ? Component::kUnusedFrame
+                                                      : Component::kUnusedLateFrame;
   // The list is stable during a walk: destroyed components are only compacted away at the end of
   // the frame, and components added by a hook are appended after `count` and tick from next time.
-  const size_t count = components_.size();
+  const size_t count = list.size();
+  bool sawUnused = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+    Component* component = list[i];
     if (!component->alive_ || !component->started_ || !component->enabled_ ||
         !component->object_->ActiveInHierarchy()) {
       continue;
@@ -190,6 +210,10 @@ void Scene::Dispatch(Hook hook) {
     } catch (...) {
       ReportHookError(*component, "unknown error");
     }
+    sawUnused = sawUnused || (component->unusedTicks_ & unusedBit);
+  }
+  if (sawUnused) {
+    std::erase_if(list, [unusedBit](Component* c) { return (c->unusedTicks_ & unusedBit) != 0; });
   }
 }
 
@@ -284,9 +308,11 @@ void Scene::EndFrame(double sceneTime) {
     for (SceneObject* object : objects) DestroyNow(*object);
   }
   if (componentsDirty_) {
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c->alive_; }),
-                      components_.end());
+    const auto dead = [](Component* c) { return !c->alive_; };
+    std::erase_if(components_, dead);
+    std::erase_if(physicsTicks_, dead);
+    std::erase_if(frameTicks_, dead);
+    std::erase_if(lateFrameTicks_, dead);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return !c->alive_; }),
                         pendingStart_.end());
@@ -322,6 +348,9 @@ void Scene::DestroyAll() {
   }
   routines_.StopAll();
   components_.clear();
+  physicsTicks_.clear();
+  frameTicks_.clear();
+  lateFrameTicks_.clear();
   systems_.clear();
   // Children's transforms point at parents; clear links before freeing in any order.
   for (auto& object : objects_) object->transform_.children_.clear();

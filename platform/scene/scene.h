@@ -106,6 +106,7 @@ class Scene {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void Dispatch(Hook hook);
+  std::vector<Component*>& TickList(Hook hook);
   void CallSafely(Component& component, void (Component::*hook)());
   void RequestDestroy(SceneObject& object);
   void DestroyNow(SceneObject& object);
@@ -117,6 +118,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> parked_;
   std::vector<std::unique_ptr<Component>> parkedComponents_;
   std::vector<Component*> components_;
+  // Per-hook lists: a component leaves a list once it showed it does not use that hook.
+  std::vector<Component*> physicsTicks_;
+  std::vector<Component*> frameTicks_;
+  std::vector<Component*> lateFrameTicks_;
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startScratch_;
