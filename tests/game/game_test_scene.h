@@ -55,6 +55,7 @@
 #include "platform/ui/components/panel.h"
 #include "platform/ui/components/rect_transform.h"
 #include "support/scene_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace game::test_kit {
 
@@ -229,10 +230,7 @@ class MatchScene : public testing_support::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     SetSteps(kStep, kStep);
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("hexgrove_game_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testing_support::MakeScratchFolder("hexgrove_game_");
     preferences_ = std::make_unique<platform::PreferencesStore>(folder_.string());
     analytics_ = std::make_unique<platform::AnalyticsClient>(
         std::make_unique<platform::OutboxTransport>(folder_.string()));
