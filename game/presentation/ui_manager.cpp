@@ -178,6 +178,9 @@ void UIManager::FinishTime() {
 }
 
 void UIManager::WinGame() {
+  // The last opponent's death is seen by the ranking step, which may run before this HUD's step:
+  // rebuild the rows once so the final board marks it. The ranking was sorted in that same step.
+  if (LevelManager::IsPlaying()) UpdateLeaderboard();
   if (LevelManager* manager = LevelManager::Live()) manager->gameState = LevelManager::GameState::Win;
   ShowEndPanel(winPanel);
 }

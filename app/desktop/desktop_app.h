@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/loop/frame_loop.h"
+
+namespace platform {
+class SceneManager;
+}
+
+namespace app {
+
+struct DesktopOptions {
+  // The game's scene list, set up by the caller; scene 0 is loaded first if none is loaded yet.
+  platform::SceneManager* scenes = nullptr;
+  platform::FrameLoopSettings loop;
+  // Called once with the frame loop before the first frame (an input latch, for instance).
+  std::function<void(platform::FrameLoop&)> configureLoop;
+  int width = 540;  // window size in screen coordinates, portrait by default
+  int height = 960;
+  std::string title = "Hexgrove";
+  std::string fontPath;                // UI font; empty looks for the system's DejaVu Sans
+  std::string screenshotFolder = ".";  // where F12 saves pictures
+  // SDL's "offscreen" and "dummy" video drivers mean there is no display, unless the user asked
+  // for them (SDL_VIDEODRIVER) or this is set (tests, tools).
+  bool allowHeadlessVideo = false;
+  int maxFrames = 0;  // stop after this many frames; 0 runs until the window closes
+  // Called after each shown frame with its number from 1 (tools and tests).
+  std::function<void(int frame)> afterFrame;
+};
+
+// Plays the scenes in a resizable SDL2 window with an OpenGL 3.3 core context: the frame loop
+// at the game's target frame rate (60 when unset), paused while the window is unfocused or
+// minimised; F12 saves a screenshot, Escape or closing the window quits. Returns 0 on a normal
+// quit, 3 with a message when there is no display or no OpenGL 3.3, 2 without scenes, 1 when
+// something else fails.
+int RunDesktop(const DesktopOptions& options);
+
+}  // namespace app

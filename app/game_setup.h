@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/loop/frame_loop.h"
+
+namespace platform {
+class AssetSource;
+class SceneManager;
+class TypeRegistry;
+}  // namespace platform
+
+namespace app {
+
+// What every way of running the game shares: the registered types, the scene list read from the
+// asset folder (each load checked against the scene contract) and the frame loop's settings.
+class GameSetup {
+ public:
+  static constexpr const char* kSceneListPath = "scenes/list.json";
+  static constexpr const char* kLoopSettingsPath = "settings/loop.json";
+
+  // The global registry with every platform, framework and game type registered (once).
+  static platform::TypeRegistry& Types();
+
+  // The asset folder the build was made with.
+  static std::string DefaultAssetFolder();
+
+  // The scene files named by the list file, in order (index 0 is the match). Throws
+  // platform::AssetError for a bad list file.
+  static std::vector<std::string> ScenePaths(platform::AssetSource& source);
+
+  // Registers every scene named by the list file with `manager`, in order (index 0 is the match).
+  // Each load reads the scene anew and refuses a scene that breaks the contract with a
+  // game::SceneContractError. Throws platform::AssetError for a bad list file.
+  static std::vector<int> AddScenes(platform::SceneManager& manager,
+                                    std::shared_ptr<platform::AssetSource> source);
+
+  // Registers one scene file (same loading and check as AddScenes); returns its index.
+  static int AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
+                      const std::string& path);
+
+  // The physics step and step cap from the loop settings file; the loop's defaults where the
+  // file leaves a value out. Throws platform::AssetError for a bad file.
+  static platform::FrameLoopSettings LoopSettings(platform::AssetSource& source);
+};
+
+}  // namespace app

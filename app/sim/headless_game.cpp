@@ -1,0 +1,147 @@
+#include "app/sim/headless_game.h"
+
+#include <algorithm>
+
+#include "app/game_setup.h"
+#include "app/sim/overriding_asset_source.h"
+#include "framework/levels/game_levels_controller.h"
+#include "game/match/grid_generator.h"
+#include "game/match/level_manager.h"
+#include "game/presentation/ui_manager.h"
+#include "platform/assets/folder_asset_source.h"
+#include "platform/core/random.h"
+#include "platform/core/screen.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/services/outbox_transport.h"
+
+namespace app {
+namespace {
+
+using game::LevelManager;
+
+// After the end panel's button is pressed the reload follows within a frame; allow a little more.
+constexpr float kReloadWaitSeconds = Autopilot::kEndPanelDelay + 2.0f;
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(const Setup& setup)
+    : temp_("hexgrove-sim"),
+      preferences_(temp_.Path()),
+      analytics_(std::make_unique<platform::OutboxTransport>(temp_.Path())),
+      pilot_(input_),
+      scenes_(std::make_unique<platform::SceneManager>()) {
+  std::shared_ptr<platform::AssetSource> files = setup.source;
+  if (!files) files = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
+  const std::vector<std::string> scenePaths = GameSetup::ScenePaths(*files);
+  auto source = std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides);
+  // The overrides meet the scene file first, before any service is borrowed.
+  std::string contents;
+  std::string error;
+  if (!source->Read(scenePaths.front(), contents, error)) {
+    throw std::runtime_error(scenePaths.front() + ": " + error);
+  }
+  const platform::FrameLoopSettings settings = GameSetup::LoopSettings(*files);
+
+  framework::GameLevelsController::SetServices(&preferences_, &analytics_);
+  platform::Input::Reset();
+  platform::Input::SetBackend(&input_);
+  platform::Screen::SetSize(kScreenWidth, kScreenHeight);
+  platform::Time::Mutable() = platform::TimeState{};
+  platform::Random::Shared().Seed(setup.seed);
+  try {
+    GameSetup::AddScenes(*scenes_, source);
+    loop_ = std::make_unique<platform::FrameLoop>(*scenes_, settings);
+    loop_->SetInputLatch([this] { pilot_.Drive(); });
+    scenes_->LoadNow(0);
+  } catch (...) {
+    loop_.reset();
+    scenes_.reset();
+    framework::GameLevelsController::SetServices(nullptr, nullptr);
+    platform::Input::SetBackend(nullptr);
+    throw;
+  }
+}
+
+HeadlessGame::~HeadlessGame() {
+  // The scene goes first: its components still talk to the services while they are destroyed.
+  loop_.reset();
+  scenes_.reset();
+  framework::GameLevelsController::SetServices(nullptr, nullptr);
+  platform::Input::SetBackend(nullptr);
+  platform::Input::Reset();
+}
+
+bool HeadlessGame::MatchOver() {
+  const LevelManager* level = LevelManager::Live();
+  return level && (level->gameState == LevelManager::GameState::Win ||
+                   level->gameState == LevelManager::GameState::Lose);
+}
+
+MatchResult HeadlessGame::PlayMatch(int match) {
+  const LevelManager* level = LevelManager::Live();
+  const float matchTime = level ? level->time : 0.0f;
+  const float limit = Autopilot::kStartDelay + matchTime + kOvertimeSeconds;
+  for (float elapsed = 0.0f; elapsed < limit; elapsed += kFrameStep) {
+    RunFrame();
+    if (MatchOver()) return ReadResult(match);
+  }
+  return ReadResult(match);
+}
+
+void HeadlessGame::AwaitNextMatch() {
+  const int loads = scenes_->LoadCount();
+  for (float elapsed = 0.0f; elapsed < kReloadWaitSeconds && scenes_->LoadCount() == loads;
+       elapsed += kFrameStep) {
+    RunFrame();
+  }
+  if (scenes_->LoadCount() == loads) scenes_->LoadNow(0);
+}
+
+MatchResult HeadlessGame::ReadResult(int match) const {
+  MatchResult result;
+  result.match = match;
+  if (const auto* levels = framework::GameLevelsController::InstanceRef().Live()) {
+    result.level = levels->shownLevel;
+    result.levelIndex = levels->CurrentGameLevelIndex();
+  }
+  const LevelManager* level = LevelManager::Live();
+  if (!level) return result;
+  const game::UIManager* ui = game::UIManager::InstanceRef().Live();
+  if (MatchOver()) {
+    if (level->gameState == LevelManager::GameState::Win) {
+      result.verdict = MatchResult::Verdict::Win;
+    } else {
+      const bool outOfTime = ui && ui->tryAgainPanel && ui->tryAgainPanel->GetSceneObject().ActiveSelf();
+      result.verdict = outOfTime ? MatchResult::Verdict::TryAgain : MatchResult::Verdict::Lose;
+    }
+  }
+  if (ui) result.gameTime = std::clamp(level->time - ui->RemainingTime(), 0.0f, level->time);
+  const game::GridGenerator* board = game::GridGenerator::Live();
+  result.tiles = board ? board->NumberOfHexagons() : 0;
+  for (const auto& entry : level->characters) {
+    const game::CharacterActions* character = entry.Get();  // dead records stay readable
+    if (!character) continue;
+    CharacterStanding standing;
+    standing.name = character->name;
+    standing.tiles = character->conqueredLand;
+    standing.share = game::UIManager::LandPercent(character->conqueredLand, result.tiles);
+    standing.dead = character->dead;
+    standing.player = character == level->mainCharacter.Get();
+    result.standings.push_back(std::move(standing));
+  }
+  if (result.verdict == MatchResult::Verdict::Win) {
+    if (const auto* player = level->mainCharacter.Get()) result.winner = player->name;
+  } else {
+    // The land leader among the others (the ranking's last place holds the most land).
+    for (auto it = level->charactersInOrder.rbegin(); it != level->charactersInOrder.rend(); ++it) {
+      if (it->Get() && it->Get() != level->mainCharacter.Get()) {
+        result.winner = it->Get()->name;
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace app

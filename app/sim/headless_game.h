@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/autopilot/autopilot.h"
+#include "app/sim/match_overrides.h"
+#include "app/sim/match_result.h"
+#include "app/sim/temp_folder.h"
+#include "platform/input/scripted_input.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/loop/scene_manager.h"
+#include "platform/services/analytics_client.h"
+#include "platform/services/preferences_store.h"
+
+namespace platform {
+class AssetSource;
+}
+
+namespace app {
+
+// The game without a window: the scene list from the asset folder (match overrides applied),
+// the frame loop at a fixed 1/60 s frame step, the autopilot on scripted input, and preferences
+// and analytics in a temporary folder. While it lives it owns the process-wide input back end,
+// screen size and level services; it hands them back when it goes. Used by `hexgrove sim`, the
+// tests and the benchmarks.
+class HeadlessGame {
+ public:
+  static constexpr float kFrameStep = 1.0f / 60.0f;
+  // A match that has not ended this long after its time ran out is cut off as unfinished.
+  static constexpr float kOvertimeSeconds = 60.0f;
+  static constexpr int kScreenWidth = 1080;
+  static constexpr int kScreenHeight = 1920;
+
+  struct Setup {
+    std::string assetFolder;
+    MatchOverrides overrides;
+    uint64_t seed = 1;
+    // Reads the files instead of the asset folder when set (tests hand in edited scenes).
+    std::shared_ptr<platform::AssetSource> source;
+  };
+
+  // Builds everything and loads the match scene. Throws OverrideError for overrides the scene
+  // cannot take, platform::AssetError for bad files and game::SceneContractError for a scene
+  // that breaks the contract.
+  explicit HeadlessGame(const Setup& setup);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  void RunFrame() { loop_->RunFrame(kFrameStep); }
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+  }
+  // Plays frames until the current match ends, or far past its time (then unfinished).
+  MatchResult PlayMatch(int match);
+  // After a match: frames until the end panel's button reloads the scene, else a direct reload.
+  void AwaitNextMatch();
+  // How the running match stands now (its verdict once it has ended).
+  MatchResult ReadResult(int match) const;
+  static bool MatchOver();
+
+  platform::SceneManager& Scenes() { return *scenes_; }
+  platform::FrameLoop& Loop() { return *loop_; }
+  Autopilot& Pilot() { return pilot_; }
+  platform::ScriptedInput& Input() { return input_; }
+  const std::string& DataFolder() const { return temp_.Path(); }
+
+ private:
+  TempFolder temp_;
+  platform::PreferencesStore preferences_;
+  platform::AnalyticsClient analytics_;
+  platform::ScriptedInput input_;
+  Autopilot pilot_;
+  std::unique_ptr<platform::SceneManager> scenes_;
+  std::unique_ptr<platform::FrameLoop> loop_;
+};
+
+}  // namespace app

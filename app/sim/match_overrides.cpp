@@ -1,0 +1,236 @@
+#include "app/sim/match_overrides.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+// The "fields" object of the first component of `type` on `object`, or nullptr.
+json* FieldsOf(json& object, const char* type) {
+  if (!object.contains("components")) return nullptr;
+  for (json& component : object["components"]) {
+    if (component.value("type", "") != type) continue;
+    if (!component.contains("fields")) component["fields"] = json::object();
+    return &component["fields"];
+  }
+  return nullptr;
+}
+
+// Index of the first root object that carries a component of `type`; -1 when none does.
+int RootWith(const json& objects, const char* type) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i].contains("components")) continue;
+    for (const json& component : objects[i]["components"]) {
+      if (component.value("type", "") == type) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// Object paths start with a root's name; `from` and `to` are root names.
+bool PathStartsWith(const std::string& path, const std::string& root) {
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+// Visits every object path written in `node`: {"ref": path} values and event targets.
+template <typename Visit>
+void ForEachPath(json& node, const Visit& visit) {
+  if (node.is_object()) {
+    if (node.size() == 1 && node.contains("ref") && node["ref"].is_string()) {
+      visit(node, "ref");
+      return;
+    }
+    if (node.contains("target") && node["target"].is_string() && node.contains("method")) {
+      visit(node, "target");
+    }
+    for (auto& [key, value] : node.items()) ForEachPath(value, visit);
+  } else if (node.is_array()) {
+    for (json& value : node) ForEachPath(value, visit);
+  }
+}
+
+void RenameRoot(json& node, const std::string& from, const std::string& to) {
+  ForEachPath(node, [&](json& holder, const char* key) {
+    const std::string path = holder[key].get<std::string>();
+    if (PathStartsWith(path, from)) holder[key] = to + path.substr(from.size());
+  });
+}
+
+json& PositionOf(json& object) {
+  if (!object.contains("position")) object["position"] = json::array({0.0, 0.0, 0.0});
+  return object["position"];
+}
+
+}  // namespace
+
+void MatchOverrides::Apply(json& scene) const {
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+    throw OverrideError("the match scene has no object list to change");
+  }
+  json& objects = scene["objects"];
+  int boardSize = -1;
+  ApplyBoard(objects, boardSize);
+  ApplyOpponents(objects);
+  ApplyLevel(objects);
+  if (board >= 0 || opponents >= 0) PlaceCharacters(objects, boardSize);
+}
+
+void MatchOverrides::ApplyBoard(json& objects, int& boardSize) const {
+  const int index = RootWith(objects, "GridGenerator");
+  if (index < 0) {
+    if (board >= 0) throw OverrideError("--board: the match scene has no GridGenerator");
+    return;
+  }
+  json& fields = *FieldsOf(objects[static_cast<size_t>(index)], "GridGenerator");
+  if (board >= 0) {
+    fields["width"] = board;
+    fields["height"] = board;
+    fields["size"] = board;
+  }
+  boardSize = fields.value("width", 0);
+}
+
+void MatchOverrides::ApplyOpponents(json& objects) const {
+  if (opponents < 0) return;
+  std::vector<size_t> originals;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (FieldsOf(objects[i], "OpponentStateManager")) originals.push_back(i);
+  }
+  if (originals.empty() && opponents > 0) {
+    throw OverrideError("--opponents: the match scene has no opponent to copy");
+  }
+  const int managerIndex = RootWith(objects, "LevelManager");
+  json* manager = managerIndex >= 0 ? FieldsOf(objects[static_cast<size_t>(managerIndex)], "LevelManager")
+                                    : nullptr;
+
+  std::vector<std::string> originalNames;
+  for (size_t index : originals) originalNames.push_back(objects[index].value("name", ""));
+  // Where each original's record sits below its root, from the manager's cast list.
+  std::vector<std::string> recordSuffix(originals.size());
+  json keptCast = json::array();
+  if (manager && manager->contains("characters")) {
+    for (const json& entry : (*manager)["characters"]) {
+      const std::string path = entry.is_object() ? entry.value("ref", "") : "";
+      bool isOpponent = false;
+      for (size_t i = 0; i < originalNames.size(); ++i) {
+        if (!PathStartsWith(path, originalNames[i])) continue;
+        recordSuffix[i] = path.substr(originalNames[i].size());
+        isOpponent = true;
+      }
+      if (!isOpponent) keptCast.push_back(entry);
+    }
+  }
+
+  const auto cloneName = [](int k) { return "Opponent " + std::to_string(k + 1); };
+  std::vector<json> clones;
+  for (int k = 0; k < opponents; ++k) {
+    const size_t source = static_cast<size_t>(k) % originals.size();
+    json clone = objects[originals[source]];
+    const std::string name = cloneName(k);
+    RenameRoot(clone, originalNames[source], name);
+    clone["name"] = name;
+    clones.push_back(std::move(clone));
+    keptCast.push_back(json{{"ref", name + recordSuffix[source]}});
+  }
+
+  // The rest of the scene: paths into a kept original follow its new name, paths into a removed
+  // one become unset.
+  const size_t insertAt = originals.empty() ? objects.size() : originals.front();
+  json rest = json::array();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (std::find(originals.begin(), originals.end(), i) == originals.end()) rest.push_back(objects[i]);
+  }
+  for (json& object : rest) {
+    const std::string name = object.value("name", "");
+    for (int k = 0; k < opponents; ++k) {
+      if (name == cloneName(k)) {
+        throw OverrideError("--opponents: the scene already has an object named '" + name + "'");
+      }
+    }
+    ForEachPath(object, [&](json& holder, const char* key) {
+      const std::string path = holder[key].get<std::string>();
+      for (size_t i = 0; i < originalNames.size(); ++i) {
+        if (!PathStartsWith(path, originalNames[i])) continue;
+        if (static_cast<int>(i) < opponents) {
+          holder[key] = cloneName(static_cast<int>(i)) + path.substr(originalNames[i].size());
+        } else if (std::string(key) == "ref") {
+          holder = nullptr;
+        }
+        return;
+      }
+    });
+  }
+  // Every object before the first original is kept, so the copies take the first one's place.
+  json rebuilt = json::array();
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == insertAt) {
+      for (json& clone : clones) rebuilt.push_back(std::move(clone));
+    }
+    if (i < rest.size()) rebuilt.push_back(std::move(rest[i]));
+  }
+  objects = std::move(rebuilt);
+  if (managerIndex >= 0) {
+    const int newManager = RootWith(objects, "LevelManager");
+    (*FieldsOf(objects[static_cast<size_t>(newManager)], "LevelManager"))["characters"] = std::move(keptCast);
+  }
+}
+
+void MatchOverrides::ApplyLevel(json& objects) const {
+  if (level < 0) return;
+  const int index = RootWith(objects, "GameLevelsController");
+  if (index < 0) throw OverrideError("--level: the match scene has no GameLevelsController");
+  json& fields = *FieldsOf(objects[static_cast<size_t>(index)], "GameLevelsController");
+  const size_t count = fields.contains("gameLevels") ? fields["gameLevels"].size() : 0;
+  if (static_cast<size_t>(level) >= count) {
+    throw OverrideError("--level " + std::to_string(level) + ": the level list has " + std::to_string(count) +
+                        " levels (indices 0 to " + std::to_string(count == 0 ? 0 : count - 1) + ")");
+  }
+  fields["forceLevelIndex"] = true;
+  fields["desiredLevelIndex"] = level;
+}
+
+void MatchOverrides::PlaceCharacters(json& objects, int boardSize) const {
+  if (boardSize < 1) return;
+  const float n = static_cast<float>(boardSize);
+  // Inside the walls: x from -0.5 to n - 0.8, z from 0 to n * pitch - 0.5.
+  const float minX = 0.0f, maxX = std::max(0.0f, n - 1.3f);
+  const float minZ = 0.3f, maxZ = std::max(0.3f, n * kRowPitch - 0.8f);
+  const float centerX = (n - 1.0f) * 0.5f - 0.25f;
+  const float centerZ = (n - 1.0f) * kRowPitch * 0.5f;
+  const float ring = std::max(1.5f, n * kRingFraction);
+
+  std::vector<size_t> opponentRoots;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (FieldsOf(objects[i], "OpponentStateManager")) opponentRoots.push_back(i);
+  }
+  for (size_t k = 0; k < opponentRoots.size(); ++k) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /
+                            static_cast<float>(opponentRoots.size()) - std::numbers::pi_v<float> * 0.5f;
+    json& position = PositionOf(objects[opponentRoots[k]]);
+    position[0] = std::clamp(centerX + ring * std::cos(angle), minX, maxX);
+    position[2] = std::clamp(centerZ + ring * std::sin(angle), minZ, maxZ);
+  }
+
+  const int playerIndex = RootWith(objects, "CharacterMovement");
+  if (playerIndex < 0) return;
+  json& player = PositionOf(objects[static_cast<size_t>(playerIndex)]);
+  const float shiftX = centerX - player[0].get<float>();
+  const float shiftZ = centerZ - player[2].get<float>();
+  player[0] = centerX;
+  player[2] = centerZ;
+  // The camera keeps its offset from the player.
+  const int cameraIndex = RootWith(objects, "CameraFollow");
+  if (cameraIndex >= 0) {
+    json& camera = PositionOf(objects[static_cast<size_t>(cameraIndex)]);
+    camera[0] = camera[0].get<float>() + shiftX;
+    camera[2] = camera[2].get<float>() + shiftZ;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#include "app/sim/sim_command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
+  CLI::App* sim = cli.add_subcommand("sim", "Play whole matches headless with an autopilot");
+  sim->add_option("--matches", options.matches, "Number of matches to play")->check(CLI::Range(1, 1000000));
+  sim->add_option("--seed", options.seed, "Seed of the random generator");
+  sim->add_option("--level", options.level, "Level index to play (default: stored progress)")
+      ->check(CLI::Range(0, 10000));
+  sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, 200));
+  sim->add_option("--opponents", options.opponents, "Number of opponents")->check(CLI::Range(0, 100));
+  sim->add_flag("--json", options.json, "Print one JSON object per match");
+  return sim;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/sim/sim_runner.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "app/sim/headless_game.h"
+#include "app/sim/match_overrides.h"
+#include "app/sim/sim_report.h"
+#include "platform/core/log.h"
+
+namespace app {
+namespace {
+
+constexpr size_t kErrorsShown = 5;
+
+// Keeps the game's log off the sim's output: info lines are dropped, errors are counted and the
+// first few distinct ones kept for the error stream.
+class SimLogSink : public platform::LogSink {
+ public:
+  SimLogSink() : previous_(platform::Log::SetSink(this)) {}
+  ~SimLogSink() override { platform::Log::SetSink(previous_); }
+  SimLogSink(const SimLogSink&) = delete;
+  SimLogSink& operator=(const SimLogSink&) = delete;
+
+  void Info(std::string_view) override {}
+  void Error(std::string_view message) override {
+    ++errors_;
+    if (first_.size() < kErrorsShown && std::find(first_.begin(), first_.end(), message) == first_.end()) {
+      first_.emplace_back(message);
+    }
+  }
+  int Errors() const { return errors_; }
+  const std::vector<std::string>& First() const { return first_; }
+
+ private:
+  platform::LogSink* previous_;
+  int errors_ = 0;
+  std::vector<std::string> first_;
+};
+
+}  // namespace
+
+SimRunner::SimRunner(SimOptions options, std::string assetFolder)
+    : options_(options), assetFolder_(std::move(assetFolder)) {}
+
+std::string SimRunner::DefaultAssetFolder() { return GameSetup::DefaultAssetFolder(); }
+
+int SimRunner::Run(std::ostream& out, std::ostream& err) {
+  HeadlessGame::Setup setup;
+  setup.assetFolder = assetFolder_;
+  setup.seed = options_.seed;
+  setup.overrides.board = options_.board;
+  setup.overrides.opponents = options_.opponents;
+  setup.overrides.level = options_.level;
+
+  SimLogSink log;
+  try {
+    HeadlessGame game(setup);
+    SimReport report(options_.json);
+    for (int match = 1; match <= options_.matches; ++match) {
+      const bool last = match == options_.matches;
+      game.Pilot().SetPressEndButtons(!last);
+      out << report.MatchLine(game.PlayMatch(match)) << "\n";
+      if (!last) game.AwaitNextMatch();
+    }
+    out << report.SummaryLine(log.Errors()) << "\n";
+    out.flush();
+  } catch (const OverrideError& error) {
+    err << "hexgrove sim: " << error.what() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    err << "hexgrove sim: " << error.what() << "\n";
+    return 1;
+  }
+  for (const std::string& message : log.First()) err << "hexgrove sim: logged error: " << message << "\n";
+  return 0;
+}
+
+}  // namespace app

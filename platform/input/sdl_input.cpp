@@ -1,0 +1,135 @@
+#include "platform/input/sdl_input.h"
+
+#if defined(HEXGROVE_HAS_SDL)
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace platform {
+namespace {
+
+// Scan codes name key positions, so W A S D stay where they are on any keyboard layout.
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_R: return Key::R;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_F12: return Key::F12;
+    default: return std::nullopt;
+  }
+}
+
+size_t Index(Key key) { return static_cast<size_t>(key); }
+
+}  // namespace
+
+void SdlInput::SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  windowWidth_ = std::max(windowWidth, 1);
+  windowHeight_ = std::max(windowHeight, 1);
+  drawableWidth_ = std::max(drawableWidth, 1);
+  drawableHeight_ = std::max(drawableHeight, 1);
+}
+
+Vec2 SdlInput::FromWindow(int x, int y) const {
+  const float scaleX = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+  const float scaleY = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  return {static_cast<float>(x) * scaleX, static_cast<float>(drawableHeight_) - static_cast<float>(y) * scaleY};
+}
+
+Vec2 SdlInput::FromNormalized(float x, float y) const {
+  return {x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+}
+
+void SdlInput::Press(const Vec2& position) {
+  state_.pointer = position;
+  if (!state_.pointerHeld) state_.pointerPressedSinceLatch = true;
+  state_.pointerHeld = true;
+}
+
+void SdlInput::Release(const Vec2& position) {
+  state_.pointer = position;
+  if (state_.pointerHeld) state_.pointerReleasedSinceLatch = true;
+  state_.pointerHeld = false;
+}
+
+bool SdlInput::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches also arrive as made-up mouse events; the finger events below handle them.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+      if (touchActive_) return true;
+      const Vec2 position = FromWindow(event.button.x, event.button.y);
+      mouseHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
+      if (mouseHeld_) Press(position);
+      else Release(position);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (!touchActive_) state_.pointer = FromWindow(event.motion.x, event.motion.y);
+      return true;
+    case SDL_FINGERDOWN:
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+      // Only the first finger down is the pointer, until it lifts; a held mouse keeps it.
+      if (touchActive_ || mouseHeld_) return true;
+      touchActive_ = true;
+      fingerId_ = event.tfinger.fingerId;
+      Press(FromNormalized(event.tfinger.x, event.tfinger.y));
+      return true;
+    case SDL_FINGERMOTION:
+      if (touchActive_ && event.tfinger.fingerId == fingerId_ && event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        state_.pointer = FromNormalized(event.tfinger.x, event.tfinger.y);
+      }
+      return true;
+    case SDL_FINGERUP:
+      if (touchActive_ && event.tfinger.fingerId == fingerId_ && event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        touchActive_ = false;
+        Release(FromNormalized(event.tfinger.x, event.tfinger.y));
+      }
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const std::optional<Key> key = KeyOf(event.key.keysym.scancode);
+      if (!key) return false;
+      const bool down = event.type == SDL_KEYDOWN;
+      // Auto-repeat is not a new press.
+      if (down && !event.key.repeat && !state_.keysHeld[Index(*key)]) state_.keysPressedSinceLatch[Index(*key)] = true;
+      state_.keysHeld[Index(*key)] = down;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlInput::ReleaseAll() {
+  if (state_.pointerHeld) Release(state_.pointer);
+  mouseHeld_ = false;
+  touchActive_ = false;
+  state_.keysHeld.fill(false);
+}
+
+RawInput SdlInput::Collect() {
+  RawInput collected = state_;
+  state_.pointerPressedSinceLatch = false;
+  state_.pointerReleasedSinceLatch = false;
+  state_.keysPressedSinceLatch.fill(false);
+  return collected;
+}
+
+}  // namespace platform
+
+#endif  // HEXGROVE_HAS_SDL

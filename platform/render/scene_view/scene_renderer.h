@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/scene_view/canvas_painter.h"
+
+namespace platform {
+
+class AnimationController;
+class Camera;
+class Canvas;
+class Component;
+class HighlightEffect;
+class Light;
+class MeshFilter;
+class MeshRenderer;
+class ParticleEffect;
+class PostProcessVolume;
+class Scene;
+class Transform;
+class WaterBeamEffect;
+
+// What the last Fill found and wrote.
+struct SceneViewStats {
+  bool camera = false;       // a main camera was found (otherwise the default view is used)
+  int meshes = 0;            // mesh instances written
+  int outlined = 0;          // of those, drawn with the highlight outline
+  int posed = 0;             // of those, moved by a character pose
+  int unknownMeshes = 0;     // renderers naming no generated mesh (skipped)
+  int withoutFilter = 0;     // renderers without a MeshFilter (skipped)
+  int particles = 0;
+  int beams = 0;
+  int fogPlanes = 0;
+  int canvases = 0;
+  int uiItems = 0;
+};
+
+// Turns what a scene shows into a RenderFrame, once per frame: the main camera, the scene-wide
+// render settings, the first directional light, every active mesh renderer with its materials
+// (posed by its character's animation controller, outlined under an enabled highlight effect),
+// particle bursts, water beams (down to the first thing below the nozzle), vertical-fog planes,
+// the post-processing saturation and every active canvas. It keeps no pointer into the scene
+// between calls, so a scene reload needs nothing; after the first frames of a scene it
+// allocates nothing (the frame's and its own lists keep their capacity).
+class SceneRenderer {
+ public:
+  // The beam falls at most this far when nothing is below its nozzle.
+  static constexpr float kMaxBeamLength = 30.0f;
+
+  // Fills `frame` for a target of width × height pixels. The water beams ask the active scene's
+  // collision world for the ground below them.
+  void Fill(Scene& scene, int width, int height, RenderFrame& frame);
+  const SceneViewStats& Stats() const { return stats_; }
+
+  // The post-processing volume's saturation (−100 grey, 0 unchanged, 100 doubled) as the
+  // frame's saturation factor.
+  static float SaturationFactor(float volumeSaturation);
+
+ private:
+  enum class Kind : uint8_t {
+    Other, MeshRenderer, Highlight, Particle, Beam, Volume, Canvas, Light, Animator
+  };
+  // A character model's pose, applied to the world matrices of the renderers under it.
+  struct PosedModel {
+    const Transform* model;
+    Mat4 worldPose;  // model-to-world · pose · world-to-model
+  };
+
+  Kind Classify(Component& component);
+  void Collect(Scene& scene);
+  void FillCamera(RenderFrame& frame);
+  void FillEnvironment(RenderFrame& frame);
+  void FillPoses(float timeSeconds);
+  void FillOutlineStyle(RenderFrame& frame);
+  void FillMeshes(RenderFrame& frame);
+  void AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFrame& frame);
+  bool AddFogPlaneIfOne(const MeshRenderer& renderer, const MeshFilter& filter, RenderFrame& frame);
+  void FillParticles(RenderFrame& frame);
+  void FillBeams(RenderFrame& frame);
+  void FillPost(RenderFrame& frame);
+  void FillUi(int width, int height, RenderFrame& frame);
+  const Mat4* PoseAbove(const Transform& transform) const;
+  bool OutlinedAbove(const Transform& transform) const;
+  void NoteUnknownMesh(const std::string& name);
+
+  std::unordered_map<const std::type_info*, Kind> kinds_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<HighlightEffect*> highlights_;
+  std::vector<ParticleEffect*> particles_;
+  std::vector<WaterBeamEffect*> beams_;
+  std::vector<PostProcessVolume*> volumes_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Light*> lights_;
+  std::vector<AnimationController*> animators_;
+  std::vector<PosedModel> poses_;                   // sorted by model
+  std::vector<const Transform*> outlineRoots_;      // sorted
+  std::vector<std::string> reportedUnknownMeshes_;
+  CanvasPainter painter_;
+  SceneViewStats stats_;
+};
+
+}  // namespace platform

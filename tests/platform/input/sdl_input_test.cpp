@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#if defined(HEXGROVE_HAS_SDL)
+
+#include <SDL.h>
+
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+
+namespace platform {
+namespace {
+
+SDL_Event MouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.which = which;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.which = which;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+SDL_Event KeyEvent(bool down, SDL_Scancode code, bool repeat = false) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.scancode = code;
+  event.key.repeat = repeat ? 1 : 0;
+  return event;
+}
+
+// A window of 540 × 960 points drawn at twice the density.
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_.SetViewport(540, 960, 1080, 1920);
+    Input::Reset();
+    Input::SetBackend(&input_);
+  }
+  void TearDown() override {
+    Input::SetBackend(nullptr);
+    Input::Reset();
+  }
+
+  SdlInput input_;
+};
+
+TEST_F(SdlInputTest, MousePositionsBecomeDrawablePixelsFromTheBottomLeft) {
+  input_.HandleEvent(MouseMotion(100, 200));
+  Input::Latch();
+  EXPECT_EQ(Input::PointerPosition(), Vec2(200.0f, 1920.0f - 400.0f));
+  input_.HandleEvent(MouseMotion(540, 960));
+  Input::Latch();
+  EXPECT_EQ(Input::PointerPosition(), Vec2(1080.0f, 0.0f));
+}
+
+TEST_F(SdlInputTest, AClickBetweenTwoFramesIsSeenAsPressedAndReleased) {
+  input_.HandleEvent(MouseButton(true, 10, 10));
+  input_.HandleEvent(MouseButton(false, 12, 10));
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerDown());
+  EXPECT_TRUE(Input::PointerUp());
+  EXPECT_FALSE(Input::PointerHeld());
+  Input::Latch();
+  EXPECT_FALSE(Input::PointerDown());
+  EXPECT_FALSE(Input::PointerUp());
+}
+
+TEST_F(SdlInputTest, OnlyTheLeftButtonOfARealMouseIsThePointer) {
+  EXPECT_FALSE(input_.HandleEvent(MouseButton(true, 10, 10, SDL_BUTTON_RIGHT)));
+  EXPECT_FALSE(input_.HandleEvent(MouseButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+  Input::Latch();
+  EXPECT_FALSE(Input::PointerDown());
+  EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST_F(SdlInputTest, TheFirstFingerIsThePointerUntilItLifts) {
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerDown());
+  EXPECT_EQ(Input::PointerPosition(), Vec2(270.0f, 480.0f));
+
+  // A second finger, and the mouse events the system makes up from touches, change nothing.
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));
+  input_.HandleEvent(Finger(SDL_FINGERMOTION, 8, 0.9f, 0.2f));
+  input_.HandleEvent(MouseMotion(500, 10, SDL_TOUCH_MOUSEID));
+  input_.HandleEvent(Finger(SDL_FINGERUP, 8, 0.9f, 0.2f));
+  input_.HandleEvent(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerHeld());
+  EXPECT_FALSE(Input::PointerUp());
+  EXPECT_EQ(Input::PointerPosition(), Vec2(540.0f, 960.0f));
+
+  input_.HandleEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerUp());
+  EXPECT_FALSE(input_.TouchActive());
+  // The next finger down takes over.
+  input_.HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.0f, 1.0f));
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerDown());
+  EXPECT_EQ(Input::PointerPosition(), Vec2(0.0f, 0.0f));
+}
+
+TEST_F(SdlInputTest, KeysMapByPositionAndRepeatsAreNotPresses) {
+  struct Case {
+    SDL_Scancode code;
+    Key key;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_S, Key::S},
+      {SDL_SCANCODE_D, Key::D},          {SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},
+      {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_SPACE, Key::Space},
+      {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_R, Key::R},     {SDL_SCANCODE_ESCAPE, Key::Escape},
+      {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_RETURN, Key::Return},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(input_.HandleEvent(KeyEvent(true, c.code)));
+    Input::Latch();
+    EXPECT_TRUE(Input::GetKeyDown(c.key)) << static_cast<int>(c.key);
+    input_.HandleEvent(KeyEvent(true, c.code, true));
+    Input::Latch();
+    EXPECT_FALSE(Input::GetKeyDown(c.key)) << "repeat of " << static_cast<int>(c.key);
+    EXPECT_TRUE(Input::GetKey(c.key));
+    input_.HandleEvent(KeyEvent(false, c.code));
+    Input::Latch();
+    EXPECT_FALSE(Input::GetKey(c.key));
+  }
+  EXPECT_FALSE(input_.HandleEvent(KeyEvent(true, SDL_SCANCODE_Q)));
+}
+
+TEST_F(SdlInputTest, ReleasingEverythingEndsAPressAndFreesTheKeys) {
+  input_.HandleEvent(MouseButton(true, 10, 10));
+  input_.HandleEvent(KeyEvent(true, SDL_SCANCODE_W));
+  Input::Latch();
+  input_.ReleaseAll();
+  Input::Latch();
+  EXPECT_TRUE(Input::PointerUp());
+  EXPECT_FALSE(Input::PointerHeld());
+  EXPECT_FALSE(Input::GetKey(Key::W));
+  // A mouse release arriving later (outside the window) is not a second release.
+  input_.HandleEvent(MouseButton(false, 10, 10));
+  Input::Latch();
+  EXPECT_FALSE(Input::PointerUp());
+}
+
+}  // namespace
+}  // namespace platform
+
+#endif  // HEXGROVE_HAS_SDL
