@@ -4,6 +4,7 @@
 #include "platform/assets/type_registry.h"
 #include "platform/render/components/animation_controller.h"
 #include "platform/render/components/camera.h"
+#include "platform/render/components/light.h"
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/material_asset.h"
 #include "platform/render/components/mesh_filter.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/components/label.h"
 #include "platform/ui/components/panel.h"
 #include "platform/ui/components/rect_transform.h"
+#include "platform/ui/components/vertical_layout.h"
 #include "platform/physics/components/box_collider.h"
 #include "platform/physics/components/capsule_collider.h"
 #include "platform/physics/components/character_capsule.h"
@@ -33,6 +35,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
 
   registry.Register<AnimationController>("AnimationController");
   registry.Register<Camera>("Camera");
+  registry.Register<Light>("Light");
   registry.Register<HighlightEffect>("HighlightEffect");
   registry.Register<MeshFilter>("MeshFilter");
   registry.Register<MeshRenderer>("MeshRenderer");
@@ -48,6 +51,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Register<Label>("Label");
   registry.Register<Panel>("Panel");
   registry.Register<RectTransform>("RectTransform");
+  registry.Register<VerticalLayout>("VerticalLayout");
 
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<CapsuleCollider>("CapsuleCollider");

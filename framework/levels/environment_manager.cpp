@@ -109,8 +109,13 @@ void EnvironmentManager::ApplyCamera(const Fog& fog, const CameraBackground& cam
   if (!main) throw std::runtime_error("EnvironmentManager needs a main camera");
   main->clearFlags = ToCameraMode(camera.backgroundType);
   if (main->clearFlags == platform::Camera::ClearMode::Skybox) {
-    // The render settings name the sky material by its file.
-    platform::RenderSettings::Current().skybox = camera.skybox ? camera.skybox->SourcePath() : "";
+    // The render settings name the sky material by its file and take its gradient colours.
+    platform::RenderSettings& settings = platform::RenderSettings::Current();
+    settings.skybox = camera.skybox ? camera.skybox->SourcePath() : "";
+    if (camera.skybox) {
+      settings.skyTopColor = camera.skybox->GetColor("_TopColor", settings.skyTopColor);
+      settings.skyHorizonColor = camera.skybox->GetColor("_HorizonColor", settings.skyHorizonColor);
+    }
   } else {
     main->backgroundColor = camera.sameColorAsFog ? fog.fogColor : camera.cameraColor;
   }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Stacks the RectTransforms of its active children from the top of its own rectangle downward, in
+// child order, each `spacing` units apart (a leaderboard's rows, a list of buttons).
+class VerticalLayout : public Component {
+ public:
+  const char* TypeName() const override { return "VerticalLayout"; }
+  void Fields(FieldVisitor& visitor) override;
+  void OnLateFrame() override { Arrange(); }
+
+  // Places the children now (also done after every frame).
+  void Arrange();
+
+  float spacing = 8.0f;
+  float paddingTop = 0.0f;
+};
+
+}  // namespace platform
