@@ -1,11 +1,12 @@
 // The hexgrove executable: the desktop game, headless matches (sim) and offscreen frames (shot).
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
-#include "app/engine_demo.h"
+#include "app/play_modes.h"
 #include "app/sim/sim_command_line.h"
 #include "app/sim/sim_runner.h"
 #include "app/sim_options.h"
@@ -26,6 +27,18 @@ int main(int argc, char** argv) {
   app::SimOptions sim;
   CLI::App* simCommand = app::SimCommandLine::Add(cli, sim);
 
+  app::ShotCommand shot;
+  CLI::App* shotCommand =
+      cli.add_subcommand("shot", "Render an autopiloted match offscreen (no display needed) to a PNG");
+  shotCommand->add_option("--out", shot.out, "PNG file to write")->required();
+  shotCommand->add_option("--frames", shot.frames, "Frames to play before the picture")
+      ->check(CLI::Range(0, 100000));
+  shotCommand->add_option("--size", shot.size, "Picture size WxH");
+  shotCommand->add_option("--seed", shot.seed, "Seed of the random generator");
+
+  uint64_t seed = 0;
+  cli.add_option("--seed", seed, "Seed of the random generator for the windowed game (default: clock)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -35,5 +48,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (*simCommand) return RunSim(sim);
-  return app::RunEngineDemo();
+  if (*shotCommand) return app::RunShotOfMatch(shot);
+  if (seed == 0) seed = static_cast<uint64_t>(std::time(nullptr));
+  return app::RunDesktopGame(seed);
 }
