@@ -7,7 +7,13 @@ namespace app {
 CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
   CLI::App* sim = cli.add_subcommand("sim", "Play whole matches headless with an autopilot");
   sim->add_option("--matches", options.matches, "Number of matches to play")->check(CLI::Range(1, 1000000));
-  sim->add_option("--seed", options.seed, "Seed of the random generator");
+  // Without the check a negative seed would wrap around silently.
+  const CLI::Validator notNegative(
+      [](std::string& text) {
+        return text.find('-') == std::string::npos ? std::string() : "the seed must not be negative";
+      },
+      "NONNEGATIVE");
+  sim->add_option("--seed", options.seed, "Seed of the random generator")->check(notNegative);
   sim->add_option("--level", options.level, "Level index to play (default: stored progress)")
       ->check(CLI::Range(0, 10000));
   sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, 200));

@@ -58,7 +58,8 @@ void SceneManager::LoadNow(int index) {
   try {
     entries_[static_cast<size_t>(index)].builder(*scene_);
   } catch (...) {
-    scene_->EndBatch();
+    // A refused scene is dropped with its creation steps still queued: closing the batch here
+    // would run them (a level start reported, singletons registered) for a scene that never loads.
     scene_.reset();
     activeIndex_ = -1;
     throw;

@@ -78,6 +78,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
       settings.cellSize <= 0.0f || settings.maxBodySubsteps < 1) {
     Reject("bad world settings");
   }
+  // Scratch lists of a capsule move, sized up front so a crowded step does not grow them.
+  constexpr size_t kContactScratch = 32;
+  touchingOthers_.reserve(kContactScratch);
+  touchingContacts_.reserve(kContactScratch);
+  capsuleContacts_.reserve(kContactScratch);
 }
 
 // --- Colliders ---------------------------------------------------------------------------

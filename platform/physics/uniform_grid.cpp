@@ -21,7 +21,11 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
   maxX_ = minX_ + static_cast<float>(cellsX_) * cellSize_;
   maxZ_ = minZ_ + static_cast<float>(cellsZ_) * cellSize_;
   cells_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), {});
+  // Every cell starts with room, so the first collider that wanders into an empty one does not
+  // allocate in the middle of a step.
+  for (std::vector<uint32_t>& cell : cells_) cell.reserve(kCellHeadroom + 1);
   outside_.clear();
+  outside_.reserve(kCellHeadroom + 1);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {
@@ -53,15 +57,28 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& bounds) const {
 }
 
 UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds) {
+  return Place(item, bounds, true);
+}
+
+UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom) {
   const CellRange range = RangeOf(bounds);
   if (range.outside) {
-    outside_.push_back(item);
+    Push(outside_, item, keepHeadroom);
     return range;
   }
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) Cell(x, z).push_back(item);
+    for (int x = range.x0; x <= range.x1; ++x) Push(Cell(x, z), item, keepHeadroom);
   }
   return range;
+}
+
+void UniformGrid::Push(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom) {
+  // A new collider leaves spare room behind it; a moving one only uses up that room, so moves
+  // through cells already holding the board do not allocate in the middle of a step.
+  if (keepHeadroom && list.capacity() < list.size() + 1 + kCellHeadroom) {
+    list.reserve(list.size() * 2 + 1 + kCellHeadroom);
+  }
+  list.push_back(item);
 }
 
 void UniformGrid::EraseItem(std::vector<uint32_t>& list, uint32_t item) {
@@ -88,7 +105,7 @@ UniformGrid::CellRange UniformGrid::Update(uint32_t item, const CellRange& range
   const CellRange next = RangeOf(bounds);
   if (next == range) return range;
   Remove(item, range);
-  return Insert(item, bounds);
+  return Place(item, bounds, false);
 }
 
 }  // namespace platform

@@ -54,6 +54,8 @@ class UniformGrid {
                        VisitCell&& visitCell) const;
 
   static constexpr int kMaxCells = 1 << 16;
+  // Free slots a cell keeps after each new collider, for moving colliders passing through.
+  static constexpr size_t kCellHeadroom = 8;
 
  private:
   CellRange RangeOf(const Aabb& bounds) const;
@@ -64,6 +66,8 @@ class UniformGrid {
     return cells_[static_cast<size_t>(z * cellsX_ + x)];
   }
   static void EraseItem(std::vector<uint32_t>& list, uint32_t item);
+  CellRange Place(uint32_t item, const Aabb& bounds, bool keepHeadroom);
+  static void Push(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom);
 
   float minX_ = 0.0f, minZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
   float cellSize_ = 1.0f;

@@ -34,7 +34,7 @@ constexpr float kSprayWidening = 1.4f;
 constexpr float kSprayOpacity = 0.35f;
 // Sky ambient is the sky's mean colour, dimmed: the sky lights a surface from one half only.
 constexpr float kSkyAmbientShare = 0.7f;
-// Skipping a collider the beam starts in or belongs to: continue just below the hit.
+// Passing a trigger or the beam's own character: the ray goes on from just below the hit.
 constexpr float kBeamSkipStep = 0.01f;
 constexpr int kMaxBeamSkips = 4;
 
@@ -62,7 +62,7 @@ uint32_t BeamLayerMask() {
 
 template <typename T>
 bool SortedContains(const std::vector<T>& sorted, const T& value) {
-  return std::binary_search(sorted.begin(), sorted.end(), value);
+  return std::binary_search(sorted.begin(), sorted.end(), value, std::less<>());
 }
 
 }  // namespace
@@ -114,8 +114,11 @@ void SceneRenderer::Collect(Scene& scene) {
   lights_.clear();
   animators_.clear();
   for (Component* component : scene.LiveComponents()) {
-    if (!component->IsActiveAndEnabled()) continue;
-    switch (Classify(*component)) {
+    // The type first: it is read from the component itself, while the active test reaches
+    // into its object, and most components are of no interest here.
+    const Kind kind = Classify(*component);
+    if (kind == Kind::Other || !component->IsActiveAndEnabled()) continue;
+    switch (kind) {
       case Kind::MeshRenderer:
         renderers_.push_back(static_cast<MeshRenderer*>(component));
         break;
@@ -156,6 +159,8 @@ void SceneRenderer::FillCamera(RenderFrame& frame) {
   CameraView view;
   view.sky.zenith = settings.skyTopColor;
   view.sky.horizon = settings.skyHorizonColor;
+  // Below the horizon the sky fades into the haze rather than into a ground colour of its own.
+  view.sky.ground = settings.fog ? settings.fogColor : settings.skyHorizonColor;
   if (const Camera* camera = Camera::Main()) {
     stats_.camera = true;
     const Transform& transform = camera->GetTransform();

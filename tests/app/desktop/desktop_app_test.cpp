@@ -20,6 +20,7 @@
 #include "platform/render/components/mesh_filter.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "support/scene_fixture.h"
+#include "support/scratch_folder.h"
 
 #if defined(HEXGROVE_HAS_SDL)
 #include <SDL.h>
@@ -61,9 +62,7 @@ class DesktopAppTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "desktop_app_test";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testing_support::MakeScratchFolder("desktop_app_test");
     LoadScene([this](platform::Scene& scene) {
       platform::SceneObject& camera = scene.CreateObject("camera");
       camera.GetTransform().SetPosition(platform::Vec3(0.0f, 3.0f, -6.0f));
@@ -234,9 +233,7 @@ TEST(WindowEventsTest, F12AsksForAScreenshotAndEscapeOrClosingForTheEnd) {
 #endif  // HEXGROVE_HAS_SDL
 
 TEST(ScreenshotWriterTest, NamesFollowTheClockAndNeverOverwrite) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "screenshot_names";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = testing_support::MakeScratchFolder("screenshot_names");
   std::tm when{};
   when.tm_year = 2024 - 1900;
   when.tm_mon = 2;

@@ -13,6 +13,7 @@
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "support/scene_fixture.h"
+#include "support/scratch_folder.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -64,9 +65,7 @@ class ShotTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "shot_app_test";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = testing_support::MakeScratchFolder("shot_app_test");
     // A camera above a red tile that moves one unit along +x each frame, over a blue background.
     LoadScene([this](platform::Scene& scene) {
       platform::SceneObject& camera = scene.CreateObject("camera");

@@ -1,0 +1,72 @@
+// A running match allocates only when something is spawned or destroyed: every other physics step
+// and frame (the autopilot's input included) reuses what it has.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "allocation_counter.h"
+#include "app/game_setup.h"
+#include "app/sim/headless_game.h"
+#include "game/match/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+// Added last, so its late tick runs after every other one and before the deferred destroys: it
+// sees the objects spawned during the frame, and the frame's end shows the ones destroyed.
+class SpawnWatch : public platform::Component {
+ public:
+  void OnLateFrame() override { countAtLateFrame = GetScene().ObjectCount(); }
+  size_t countAtLateFrame = 0;
+};
+
+struct Tally {
+  int quietFrames = 0;
+  int busyFrames = 0;
+  size_t quietAllocations = 0;
+  size_t busyAllocations = 0;
+};
+
+Tally PlayAndCount(app::HeadlessGame& game, SpawnWatch& watch, int frames) {
+  Tally tally;
+  platform::Scene& scene = *game.Scenes().ActiveScene();
+  for (int i = 0; i < frames && !app::HeadlessGame::MatchOver(); ++i) {
+    const size_t before = scene.ObjectCount();
+    alloc_test::AllocationWindow window;
+    game.RunFrame();
+    const size_t allocations = window.Allocations();
+    // The verdict starts the end panels' animations: the match is no longer running.
+    if (app::HeadlessGame::MatchOver()) break;
+    const bool busy = watch.countAtLateFrame != before || scene.ObjectCount() != watch.countAtLateFrame;
+    (busy ? tally.busyFrames : tally.quietFrames) += 1;
+    (busy ? tally.busyAllocations : tally.quietAllocations) += allocations;
+  }
+  return tally;
+}
+
+TEST(MatchAllocations, FramesThatSpawnAndDestroyNothingAllocateNothing) {
+  platform::Log::SetQuiet(true);
+  for (uint64_t seed : {1u, 4u}) {
+    app::HeadlessGame::Setup setup;
+    setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+    setup.seed = seed;
+    app::HeadlessGame game(setup);
+    SpawnWatch& watch = game.Scenes().ActiveScene()->CreateObject("spawn watch").AddComponent<SpawnWatch>();
+    // Warm-up: 20 s of play grow every list, grid cell and string to its working size.
+    constexpr int kWarmUpFrames = 20 * 60;
+    constexpr int kMeasuredFrames = 40 * 60;
+    game.RunFrames(kWarmUpFrames);
+    ASSERT_FALSE(app::HeadlessGame::MatchOver()) << "seed " << seed << ": the match ended in the warm-up";
+    const Tally tally = PlayAndCount(game, watch, kMeasuredFrames);
+    std::printf("seed %llu: %d quiet frames, %d frames spawning or destroying (%zu allocations there)\n",
+                static_cast<unsigned long long>(seed), tally.quietFrames, tally.busyFrames,
+                tally.busyAllocations);
+    EXPECT_GT(tally.quietFrames, tally.busyFrames) << "seed " << seed;
+    EXPECT_EQ(tally.quietAllocations, 0u) << "seed " << seed;
+  }
+  platform::Log::SetQuiet(false);
+}
+
+}  // namespace

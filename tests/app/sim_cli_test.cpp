@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_command_line.h"
+
+namespace app {
+namespace {
+
+// Parses `args` (after the program name) the way the executable does.
+void Parse(std::vector<std::string> args, SimOptions& options) {
+  CLI::App cli{"test"};
+  cli.require_subcommand(0, 1);
+  SimCommandLine::Add(cli, options);
+  std::vector<const char*> argv{"hexgrove"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  cli.parse(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+}
+
+TEST(SimCommandLine, ReadsEveryOption) {
+  SimOptions options;
+  Parse({"sim", "--matches", "7", "--seed", "18446744073709551615", "--level", "2", "--board", "30",
+         "--opponents", "0", "--json"},
+        options);
+  EXPECT_EQ(options.matches, 7);
+  EXPECT_EQ(options.seed, 18446744073709551615ull);
+  EXPECT_EQ(options.level, 2);
+  EXPECT_EQ(options.board, 30);
+  EXPECT_EQ(options.opponents, 0);
+  EXPECT_TRUE(options.json);
+}
+
+TEST(SimCommandLine, LeftOutOptionsKeepTheDataFilesValues) {
+  SimOptions options;
+  Parse({"sim"}, options);
+  EXPECT_EQ(options.matches, 1);
+  EXPECT_EQ(options.seed, 1u);
+  EXPECT_EQ(options.level, -1);
+  EXPECT_EQ(options.board, -1);
+  EXPECT_EQ(options.opponents, -1);
+  EXPECT_FALSE(options.json);
+}
+
+TEST(SimCommandLine, RefusesBadArguments) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sim", "--matches", "0"},      {"sim", "--matches", "-3"},    {"sim", "--matches", "many"},
+      {"sim", "--seed", "-1"},        {"sim", "--seed", "1.5"},      {"sim", "--level", "-1"},
+      {"sim", "--board", "0"},        {"sim", "--board", "201"},     {"sim", "--opponents", "101"},
+      {"sim", "--opponents"},         {"sim", "--speed", "2"},       {"sim", "extra"},
+      {"sim", "--json=maybe"},
+  };
+  for (const auto& args : cases) {
+    SimOptions options;
+    std::string joined;
+    for (const std::string& arg : args) joined += arg + " ";
+    EXPECT_THROW(Parse(args, options), CLI::ParseError) << joined;
+  }
+}
+
+}  // namespace
+}  // namespace app
