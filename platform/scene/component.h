@@ -74,6 +74,7 @@ class Component : public Object {
 
   SceneObject* object_ = nullptr;
   uint8_t unusedTicks_ = 0;
+  uint8_t inTickLists_ = 0;  // which per-hook lists hold this component (same bits)
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -97,9 +97,7 @@ void Scene::EndBatch() {
 
 void Scene::RegisterComponent(Component& component) {
   components_.push_back(&component);
-  physicsTicks_.push_back(&component);
-  frameTicks_.push_back(&component);
-  lateFrameTicks_.push_back(&component);
+  JoinTickLists(component);
   if (batchDepth_ > 0) {
     pendingCreate_.push_back(&component);
     return;
@@ -127,9 +125,18 @@ void Scene::CreateComponent(Component& component) {
   CallSafely(component, &Component::OnCreate);
 }
 
+void Scene::JoinTickLists(Component& component) {
+  const uint8_t missing = static_cast<uint8_t>(~component.inTickLists_ & ~component.unusedTicks_);
+  if (missing & Component::kUnusedPhysicsStep) physicsTicks_.push_back(&component);
+  if (missing & Component::kUnusedFrame) frameTicks_.push_back(&component);
+  if (missing & Component::kUnusedLateFrame) lateFrameTicks_.push_back(&component);
+  component.inTickLists_ |= missing & 7u;
+}
+
 void Scene::EnableComponent(Component& component) {
   if (component.enabledNotified_ || !component.alive_ || !component.created_) return;
   component.enabledNotified_ = true;
+  JoinTickLists(component);
   CallSafely(component, &Component::OnEnable);
 }
 
@@ -183,16 +190,22 @@ void Scene::Dispatch(Hook hook) {
   const uint8_t unusedBit = hook == Hook::PhysicsStep ? Component::kUnusedPhysicsStep
                             : hook == Hook::Frame     ? Component::kUnusedFrame
                                                       : Component::kUnusedLateFrame;
-  // The list is stable during a walk: destroyed components are only compacted away at the end of
-  // the frame, and components added by a hook are appended after `count` and tick from next time.
+  // The list is stable during a walk: entries are only blanked (and swept afterwards), and
+  // components added by a hook are appended after `count` and tick from next time. Components
+  // that are disabled, inactive, dead or do not use this hook leave the list; enabling them again
+  // brings them back, so idle parts of a big board cost nothing per tick.
   const size_t count = list.size();
-  bool sawUnused = false;
+  bool blanked = false;
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
-    if (!component->alive_ || !component->started_ || !component->enabled_ ||
-        !component->object_->ActiveInHierarchy()) {
+    if (!component) continue;
+    if (!component->alive_ || !component->enabled_ || !component->object_->ActiveInHierarchy()) {
+      component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
+      list[i] = nullptr;
+      blanked = true;
       continue;
     }
+    if (!component->started_) continue;
     try {
       switch (hook) {
         case Hook::PhysicsStep:
@@ -210,11 +223,13 @@ void Scene::Dispatch(Hook hook) {
     } catch (...) {
       ReportHookError(*component, "unknown error");
     }
-    sawUnused = sawUnused || (component->unusedTicks_ & unusedBit);
+    if (component->unusedTicks_ & unusedBit) {
+      component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
+      list[i] = nullptr;
+      blanked = true;
+    }
   }
-  if (sawUnused) {
-    std::erase_if(list, [unusedBit](Component* c) { return (c->unusedTicks_ & unusedBit) != 0; });
-  }
+  if (blanked) std::erase(list, nullptr);
 }
 
 void Scene::PhysicsStep(float step) {
@@ -310,9 +325,10 @@ void Scene::EndFrame(double sceneTime) {
   if (componentsDirty_) {
     const auto dead = [](Component* c) { return !c->alive_; };
     std::erase_if(components_, dead);
-    std::erase_if(physicsTicks_, dead);
-    std::erase_if(frameTicks_, dead);
-    std::erase_if(lateFrameTicks_, dead);
+    const auto gone = [](Component* c) { return c == nullptr || !c->alive_; };
+    std::erase_if(physicsTicks_, gone);
+    std::erase_if(frameTicks_, gone);
+    std::erase_if(lateFrameTicks_, gone);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return !c->alive_; }),
                         pendingStart_.end());
