@@ -2,19 +2,9 @@
 
 namespace platform {
 
-std::vector<uint32_t>& HandleTable::Slots() {
-  static std::vector<uint32_t> slots;
-  return slots;
-}
-
-std::vector<uint32_t>& HandleTable::FreeList() {
-  static std::vector<uint32_t> freeList;
-  return freeList;
-}
-
 HandleTable::Handle HandleTable::Acquire() {
-  auto& slots = Slots();
-  auto& freeList = FreeList();
+  auto& slots = slots_;
+  auto& freeList = freeList_;
   if (!freeList.empty()) {
     const uint32_t index = freeList.back();
     freeList.pop_back();
@@ -26,11 +16,11 @@ HandleTable::Handle HandleTable::Acquire() {
 
 void HandleTable::Release(Handle handle) {
   if (!IsAlive(handle)) return;
-  auto& slots = Slots();
+  auto& slots = slots_;
   uint32_t next = slots[handle.index] + 1;
   if (next == 0) next = 1;  // skip the "never alive" generation on wrap-around
   slots[handle.index] = next;
-  FreeList().push_back(handle.index);
+  freeList_.push_back(handle.index);
 }
 
 }  // namespace platform

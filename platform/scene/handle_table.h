@@ -18,14 +18,14 @@ class HandleTable {
   static Handle Acquire();
   static void Release(Handle handle);
   static bool IsAlive(Handle handle) {
-    const auto& slots = Slots();
-    return handle.generation != 0 && handle.index < slots.size() &&
-           slots[handle.index] == handle.generation;
+    return handle.generation != 0 && handle.index < slots_.size() &&
+           slots_[handle.index] == handle.generation;
   }
 
  private:
-  static std::vector<uint32_t>& Slots();
-  static std::vector<uint32_t>& FreeList();
+  // Plain statics (not function-local) so the hot liveness test needs no initialisation guard.
+  static inline std::vector<uint32_t> slots_;
+  static inline std::vector<uint32_t> freeList_;
 };
 
 }  // namespace platform
