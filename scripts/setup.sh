@@ -5,7 +5,7 @@ packages=(build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libsdl2
           libegl-dev libgles-dev libcli11-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev
           libbenchmark-dev)
 if [[ "${HEXGROVE_WITH_CI_TOOLS:-0}" == 1 ]]; then
-  packages+=(clang libclang-rt-14-dev xvfb xdotool)
+  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick)
 fi
 missing=()
 for package in "${packages[@]}"; do
