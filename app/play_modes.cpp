@@ -39,6 +39,12 @@ int RunShotOfMatch(const ShotCommand& command) {
                  command.size.c_str());
     return 2;
   }
+  const bool png = command.out.size() > 4 && command.out.compare(command.out.size() - 4, 4, ".png") == 0;
+  if (!png) {
+    // Refused before any level starts, so nothing is loaded or reported for a bad command.
+    std::fprintf(stderr, "hexgrove shot: the output file must end in .png: '%s'\n", command.out.c_str());
+    return 2;
+  }
   try {
     HeadlessGame::Setup setup;
     setup.assetFolder = GameSetup::DefaultAssetFolder();
