@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/render/camera_matrices.h"
+#include "bench/offscreen_target.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -18,30 +19,11 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+constexpr int kWidth = bench_support::kOffscreenWidth;
+constexpr int kHeight = bench_support::kOffscreenHeight;
 
-struct Offscreen {
-  std::unique_ptr<EglOffscreenContext> context;
-  std::unique_ptr<GlRenderer> renderer;
-  std::unique_ptr<GlFramebuffer> target;
-  std::string failure;
-};
-
-Offscreen& SharedOffscreen() {
-  static Offscreen offscreen = [] {
-    Offscreen made;
-    try {
-      made.context = std::make_unique<EglOffscreenContext>();
-      made.renderer = std::make_unique<GlRenderer>();
-      made.target = std::make_unique<GlFramebuffer>(kWidth, kHeight);
-    } catch (const std::exception& error) {
-      made.failure = error.what();
-    }
-    return made;
-  }();
-  return offscreen;
-}
+using bench_support::Offscreen;
+using bench_support::SharedOffscreen;
 
 // Args: board size, characters, environment (sky, fog, fog plane: the scene goes through a
 // texture), saturation in percent.

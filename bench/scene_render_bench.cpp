@@ -39,6 +39,7 @@
 #if defined(HEXGROVE_HAS_GL) && defined(HEXGROVE_HAS_EGL)
 #include <epoxy/gl.h>
 
+#include "bench/offscreen_target.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -47,8 +48,8 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+constexpr int kWidth = bench_support::kOffscreenWidth;
+constexpr int kHeight = bench_support::kOffscreenHeight;
 constexpr int kCharacters = 6;
 constexpr float kRowSpacing = 0.862f;
 
@@ -217,27 +218,8 @@ BENCHMARK(BM_SceneFill)->ArgName("board")->Arg(12)->Arg(100)->Unit(benchmark::kM
 
 #if defined(HEXGROVE_HAS_GL) && defined(HEXGROVE_HAS_EGL)
 
-struct Offscreen {
-  std::unique_ptr<EglOffscreenContext> context;
-  std::unique_ptr<GlRenderer> renderer;
-  std::unique_ptr<GlFramebuffer> target;
-  std::string failure;
-};
-
-Offscreen& SharedOffscreen() {
-  static Offscreen offscreen = [] {
-    Offscreen made;
-    try {
-      made.context = std::make_unique<EglOffscreenContext>();
-      made.renderer = std::make_unique<GlRenderer>();
-      made.target = std::make_unique<GlFramebuffer>(kWidth, kHeight);
-    } catch (const std::exception& error) {
-      made.failure = error.what();
-    }
-    return made;
-  }();
-  return offscreen;
-}
+using bench_support::Offscreen;
+using bench_support::SharedOffscreen;
 
 // One whole frame of the window: the adapter, then the render, finished on the device.
 void BM_SceneFillAndRender(benchmark::State& state) {

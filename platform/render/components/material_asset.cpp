@@ -11,6 +11,19 @@ auto FindProperty(List& list, const std::string& name) -> decltype(&list[0]) {
   return nullptr;
 }
 
+// Overwrites the named property or appends it.
+template <typename List, typename Value>
+void SetProperty(List& list, const std::string& name, const Value& value) {
+  if (auto* property = FindProperty(list, name)) {
+    property->value = value;
+    return;
+  }
+  typename List::value_type added;
+  added.name = name;
+  added.value = value;
+  list.push_back(std::move(added));
+}
+
 }  // namespace
 
 void MaterialAsset::Fields(FieldVisitor& visitor) {
@@ -47,39 +60,14 @@ Color MaterialAsset::GetColor(const std::string& name, Color fallback) const {
   const auto* p = FindProperty(colors, name);
   return p ? p->value : fallback;
 }
-void MaterialAsset::SetFloat(const std::string& name, float value) {
-  if (auto* p = FindProperty(floats, name)) {
-    p->value = value;
-    return;
-  }
-  FloatProperty added;
-  added.name = name;
-  added.value = value;
-  floats.push_back(std::move(added));
-}
-void MaterialAsset::SetInt(const std::string& name, int value) {
-  if (auto* p = FindProperty(ints, name)) {
-    p->value = value;
-    return;
-  }
-  IntProperty added;
-  added.name = name;
-  added.value = value;
-  ints.push_back(std::move(added));
-}
+void MaterialAsset::SetFloat(const std::string& name, float value) { SetProperty(floats, name, value); }
+void MaterialAsset::SetInt(const std::string& name, int value) { SetProperty(ints, name, value); }
 void MaterialAsset::SetColor(const std::string& name, const Color& value) {
   if (name == "_Color") {
     color = value;
     return;
   }
-  if (auto* p = FindProperty(colors, name)) {
-    p->value = value;
-    return;
-  }
-  ColorProperty added;
-  added.name = name;
-  added.value = value;
-  colors.push_back(std::move(added));
+  SetProperty(colors, name, value);
 }
 bool MaterialAsset::HasProperty(const std::string& name) const {
   return name == "_Color" || FindProperty(floats, name) || FindProperty(ints, name) ||
