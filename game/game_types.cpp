@@ -17,8 +17,10 @@
 #include "game/presentation/camera_follow.h"
 #include "game/presentation/camera_rotate.h"
 #include "game/presentation/leaderboard_item.h"
+#include "game/presentation/level_label.h"
 #include "game/presentation/reload.h"
 #include "game/presentation/ui_manager.h"
+#include "game/presentation/water_gauge.h"
 #include "platform/assets/type_registry.h"
 
 namespace game {
@@ -50,6 +52,8 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<Reload>("Reload");
   registry.Register<CameraFollow>("CameraFollow");
   registry.Register<CameraRotate>("CameraRotate");
+  registry.Register<LevelLabel>("LevelLabel");
+  registry.Register<WaterGauge>("WaterGauge");
 
   registry.RegisterMethod<Reload>("ReloadScene", &Reload::ReloadScene);
   registry.RegisterMethod<UIManager>("WinGame", &UIManager::WinGame);

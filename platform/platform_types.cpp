@@ -20,6 +20,7 @@
 #include "platform/ui/components/label.h"
 #include "platform/ui/components/panel.h"
 #include "platform/ui/components/rect_transform.h"
+#include "platform/ui/components/safe_area_placement.h"
 #include "platform/ui/components/vertical_layout.h"
 #include "platform/physics/components/box_collider.h"
 #include "platform/physics/components/capsule_collider.h"
@@ -51,6 +52,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Register<Label>("Label");
   registry.Register<Panel>("Panel");
   registry.Register<RectTransform>("RectTransform");
+  registry.Register<SafeAreaPlacement>("SafeAreaPlacement");
   registry.Register<VerticalLayout>("VerticalLayout");
 
   registry.Register<BoxCollider>("BoxCollider");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Keeps a UI element inside the screen's safe area: the element's own placement (anchors and
+// anchored position from the scene file) is measured from the safe area instead of the full
+// canvas, plus a margin. An element anchored to the top moves down by the top inset, one anchored
+// to the left moves right by the left inset, and so on; a stretched element is shrunk on both
+// sides. Runs at creation, when enabled and every frame, so a resized window or rotated phone is followed.
+class SafeAreaPlacement : public Component {
+ public:
+  const char* TypeName() const override { return "SafeAreaPlacement"; }
+  void Fields(FieldVisitor& visitor) override;
+  void OnCreate() override { Apply(); }
+  void OnEnable() override { Apply(); }
+  void OnFrame() override { Apply(); }
+
+  // Places the element for the current screen and insets now.
+  void Apply();
+
+  float margin = 0.0f;  // canvas units kept clear inside the safe area on every side
+
+ private:
+  bool measured_ = false;
+  Vec2 baseAnchoredPosition_{0.0f};
+  Vec2 baseSizeDelta_{0.0f};
+};
+
+}  // namespace platform

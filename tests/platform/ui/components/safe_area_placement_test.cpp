@@ -1,0 +1,80 @@
+#include "platform/ui/components/safe_area_placement.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/screen.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/components/canvas.h"
+#include "platform/ui/components/rect_transform.h"
+
+namespace platform {
+namespace {
+
+// At the reference size the canvas scale is 1, so pixels and canvas units agree.
+class SafeAreaPlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets({10.0f, 20.0f, 100.0f, 60.0f});
+    scene_.MakeActive();
+    canvas_.AddComponent<Canvas>();
+  }
+  void TearDown() override { Screen::SetSafeAreaInsets({}); }
+
+  Rect Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    SceneObject& element = scene_.CreateObject("element", &canvas_.GetTransform());
+    auto& rect = element.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    last_ = &element.AddComponent<SafeAreaPlacement>();
+    last_->margin = 5.0f;
+    last_->Apply();
+    return rect.CanvasRect();
+  }
+
+  SafeAreaPlacement* last_ = nullptr;
+  Scene scene_;
+  SceneObject& canvas_ = scene_.CreateObject("canvas");
+};
+
+TEST_F(SafeAreaPlacementTest, MeasuresEachAnchoredEdgeFromTheSafeArea) {
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    Rect expected;
+  };
+  // Safe area with the margin: x from 15 to 1055, y from 65 to 1815.
+  const Case cases[] = {
+      {"top right corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100}, {{855, 1715}, {200, 100}}},
+      {"top left, offset", {0, 1}, {0, 1}, {0, 1}, {30, -40}, {200, 100}, {{45, 1675}, {200, 100}}},
+      {"bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {300, 50}, {{385, 65}, {300, 50}}},
+      {"stretched over the screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{15, 65}, {1040, 1750}}},
+      {"stretched row, centre pivot", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 160},
+       {{15, 860}, {1040, 160}}},  // centred in the safe area, whose middle is at 940
+  };
+  for (const Case& c : cases) {
+    const Rect rect = Place(c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+    EXPECT_NEAR(rect.min.x, c.expected.min.x, 1e-3f) << c.name;
+    EXPECT_NEAR(rect.min.y, c.expected.min.y, 1e-3f) << c.name;
+    EXPECT_NEAR(rect.size.x, c.expected.size.x, 1e-3f) << c.name;
+    EXPECT_NEAR(rect.size.y, c.expected.size.y, 1e-3f) << c.name;
+  }
+}
+
+TEST_F(SafeAreaPlacementTest, FollowsChangedInsetsWithoutDrifting) {
+  const Rect first = Place({1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100});
+  SafeAreaPlacement& placement = *last_;
+  for (int i = 0; i < 3; ++i) placement.Apply();  // applying again keeps the place
+  const RectTransform& rect = *placement.GetComponent<RectTransform>();
+  EXPECT_NEAR(rect.CanvasRect().min.y, first.min.y, 1e-3f);
+  Screen::SetSafeAreaInsets({});
+  placement.Apply();
+  EXPECT_NEAR(rect.CanvasRect().min.y, 1920.0f - 5.0f - 100.0f, 1e-3f);
+  EXPECT_NEAR(rect.CanvasRect().min.x, 1080.0f - 5.0f - 200.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace platform
