@@ -1,10 +1,10 @@
 #include "platform/assets/json_field_writer.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/core/animation_curve.h"
+#include "platform/core/number_text.h"
 
 namespace platform {
 
@@ -12,9 +12,8 @@ using json = nlohmann::ordered_json;
 
 double JsonFieldWriter::Number(float value) {
   if (value == 0.0f) return 0.0;  // no "-0" in files
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-  *result.ptr = '\0';
+  char text[NumberText::kMaxLength + 1];
+  text[NumberText::Shortest(value, text)] = '\0';
   return std::strtod(text, nullptr);
 }
 
