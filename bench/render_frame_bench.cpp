@@ -2,7 +2,7 @@
 // portrait reference size, plus the CPU-side batching alone.
 #include <benchmark/benchmark.h>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <memory>
 #include <stdexcept>

@@ -37,7 +37,7 @@
 #include "platform/ui/components/rect_transform.h"
 
 #if defined(HEXGROVE_HAS_GL) && defined(HEXGROVE_HAS_EGL)
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include "bench/offscreen_target.h"
 #include "platform/render/gl/egl_offscreen_context.h"

@@ -8,7 +8,7 @@
 #include "platform/render/png_file.h"
 
 #if defined(HEXGROVE_HAS_GL)
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 #endif
 
 namespace app {

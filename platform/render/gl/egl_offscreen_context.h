@@ -27,8 +27,8 @@ class EglOffscreenContext {
   const std::string& Description() const { return description_; }
 
  private:
-  void* display_ = nullptr;
-  void* context_ = nullptr;
+  [[maybe_unused]] void* display_ = nullptr;  // unused in builds without EGL
+  [[maybe_unused]] void* context_ = nullptr;
   Api api_;
   std::string description_;
 };

@@ -32,8 +32,8 @@ const void* ByteOffset(size_t bytes) { return reinterpret_cast<const void*>(byte
 void RequireContext() {
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version) throw std::runtime_error("GL renderer: no GL context is current");
-  const int needed = epoxy_is_desktop_gl() ? 33 : 30;
-  if (epoxy_gl_version() < needed) {
+  const int needed = gl_api::IsDesktopGl() ? 33 : 30;
+  if (gl_api::Version() < needed) {
     throw std::runtime_error(std::string("GL renderer needs OpenGL 3.3 core or OpenGL ES 3.0; the context has ") +
                              reinterpret_cast<const char*>(version));
   }

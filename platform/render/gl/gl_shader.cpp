@@ -39,7 +39,7 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view defines, st
 }  // namespace
 
 std::string GlShader::VersionHeader() {
-  if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+  if (gl_api::IsDesktopGl()) return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
