@@ -2,11 +2,31 @@
 
 #include "app/desktop/exit_codes.h"
 #include "platform/core/log.h"
+#include "platform/loop/scene_manager.h"
+
+namespace app {
+namespace {
+
+// Bad options are a usage error in every build, with or without window support.
+int CheckOptions(const DesktopOptions& options) {
+  if (!options.scenes || options.scenes->SceneCount() == 0) {
+    platform::Log::Error("hexgrove: no scenes to play");
+    return kExitBadUsage;
+  }
+  if (options.width <= 0 || options.height <= 0) {
+    platform::Log::Error("hexgrove: the window size must be positive");
+    return kExitBadUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+}  // namespace app
 
 #if defined(HEXGROVE_HAS_SDL) && defined(HEXGROVE_HAS_GL)
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <cstdlib>
 #include <exception>
@@ -21,7 +41,6 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
-#include "platform/loop/scene_manager.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/scene_view/scene_renderer.h"
@@ -170,14 +189,7 @@ int RunWindow(const DesktopOptions& options, Window& window) {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
-  if (!options.scenes || options.scenes->SceneCount() == 0) {
-    platform::Log::Error("hexgrove: no scenes to play");
-    return kExitBadUsage;
-  }
-  if (options.width <= 0 || options.height <= 0) {
-    platform::Log::Error("hexgrove: the window size must be positive");
-    return kExitBadUsage;
-  }
+  if (const int bad = CheckOptions(options); bad != kExitOk) return bad;
   Window window;
   if (const std::string failure = window.Open(options); !failure.empty()) {
     platform::Log::Error("hexgrove: " + failure + std::string(kNoDisplayHint));
@@ -192,9 +204,10 @@ int RunDesktop(const DesktopOptions& options) {
 
 namespace app {
 
-int RunDesktop(const DesktopOptions&) {
-  platform::Log::Error("hexgrove: this build has no window support (SDL2 and libepoxy were not found); "
-                       "'hexgrove sim' plays headless matches");
+int RunDesktop(const DesktopOptions& options) {
+  if (const int bad = CheckOptions(options); bad != kExitOk) return bad;
+  platform::Log::Error("hexgrove: no display available (this build has no window support: SDL2 and "
+                       "libepoxy were not found); 'hexgrove sim' plays headless matches");
   return kExitNoDisplay;
 }
 
