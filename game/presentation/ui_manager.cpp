@@ -1,7 +1,6 @@
 #include "game/presentation/ui_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +11,7 @@
 #include "game/match/level_manager.h"
 #include "game/match/map.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/scene/layers.h"
@@ -37,9 +37,8 @@ size_t WriteTime(char* out, size_t capacity, float seconds) {
 }
 
 size_t WriteRow(char* out, size_t capacity, int32_t rank, double percent, std::string_view name) {
-  char number[32];
-  const auto converted = std::to_chars(number, number + sizeof number, percent);
-  const int numberLength = static_cast<int>(converted.ptr - number);
+  char number[platform::NumberText::kMaxLength];
+  const int numberLength = static_cast<int>(platform::NumberText::Shortest(percent, number));
   const int written = std::snprintf(out, capacity, "%d - %.*s%% %.*s", rank, numberLength, number,
                                     static_cast<int>(name.size()), name.data());
   return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
