@@ -24,3 +24,13 @@ function(hexgrove_glob_sources out_var folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# A program that also runs under node in the browser build (the tests, `hexgrove sim`): the host's
+# files through node's own file system calls, compiled before main runs, and main's exit code
+# handed to the process. Native builds need nothing more.
+function(hexgrove_node_program target)
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0
+                        -sEXIT_RUNTIME=1)
+  endif()
+endfunction()

@@ -52,7 +52,7 @@ bool Routine::Step() {
   if (Done()) return false;
   // The routine may start others while it runs, which can move this Routine object (its slot in
   // the scheduler grows); only the coroutine frame stays put, so work through a local handle.
-  const auto handle = handle_;
+  auto handle = handle_;  // not const: one toolchain's resume() is a non-const member
   handle.resume();
   if (handle.promise().error) {
     std::exception_ptr error = std::exchange(handle.promise().error, nullptr);
