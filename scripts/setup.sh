@@ -7,6 +7,12 @@ packages=(build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libsdl2
 if [[ "${HEXGROVE_WITH_CI_TOOLS:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick)
 fi
+# The browser build: emscripten, the sources of GoogleTest, fonttools for the font subset; the
+# browser test also needs Chromium.
+if [[ "${HEXGROVE_WITH_WEB:-0}" == 1 ]]; then
+  packages+=(emscripten googletest fonttools nodejs)
+  [[ "${HEXGROVE_WITH_CI_TOOLS:-0}" == 1 ]] && packages+=(chromium)
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
