@@ -15,6 +15,7 @@
 #include "game/match/level_settings.h"
 #include "game/match/map.h"
 #include "game/presentation/camera_follow.h"
+#include "game/presentation/camera_framing.h"
 #include "game/presentation/camera_rotate.h"
 #include "game/presentation/leaderboard_item.h"
 #include "game/presentation/level_label.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<LeaderboardItem>("LeaderboardItem");
   registry.Register<Reload>("Reload");
   registry.Register<CameraFollow>("CameraFollow");
+  registry.Register<CameraFraming>("CameraFraming");
   registry.Register<CameraRotate>("CameraRotate");
   registry.Register<LevelLabel>("LevelLabel");
   registry.Register<WaterGauge>("WaterGauge");
