@@ -4,6 +4,7 @@
 #include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/json_field_reader.h"
 #include "platform/assets/loaded_template.h"
+#include "platform/assets/strict_json_parser.h"
 #include "platform/assets/type_registry.h"
 #include "platform/scene/scene.h"
 
@@ -57,21 +58,10 @@ json AssetLibrary::ReadJson(const std::string& path) {
   std::string text;
   std::string error;
   if (!source_.Read(path, text, error)) throw AssetError(path, "", error);
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& failure) {
-    // The library's message reads "[json.exception.parse_error.101] parse error at line 1, ...".
-    std::string reason = failure.what();
-    const size_t tail = reason.find("] ");
-    if (tail != std::string::npos) reason = reason.substr(tail + 2);
-    throw AssetError(path, "byte " + std::to_string(failure.byte), reason);
-  } catch (const json::exception& failure) {
-    // Numbers beyond what a double holds are reported as out_of_range, not as parse errors.
-    std::string reason = failure.what();
-    const size_t tail = reason.find("] ");
-    if (tail != std::string::npos) reason = reason.substr(tail + 2);
-    throw AssetError(path, "", reason);
-  }
+  json document;
+  StrictJsonParser::Failure failure;
+  if (!StrictJsonParser::Parse(text, document, failure)) throw AssetError(path, failure.location, failure.reason);
+  return document;
 }
 
 std::shared_ptr<DataAsset> AssetLibrary::LoadAsset(const std::string& requested) {

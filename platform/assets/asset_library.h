@@ -53,7 +53,8 @@ class AssetLibrary {
   // any object is made.
   void LoadScene(const std::string& path, Scene& scene);
 
-  // Reads and parses a JSON file; syntax errors carry the byte offset.
+  // Reads and parses a JSON file; syntax errors carry the byte offset, duplicate keys, nesting
+  // and strings beyond AssetLimits their JSON pointer.
   nlohmann::json ReadJson(const std::string& path);
 
   const TypeRegistry& Registry() const { return registry_; }

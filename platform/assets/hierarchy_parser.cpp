@@ -1,6 +1,9 @@
 #include "platform/assets/hierarchy_parser.h"
 
+#include <cmath>
+
 #include "platform/assets/asset_error.h"
+#include "platform/assets/asset_limits.h"
 #include "platform/assets/asset_library.h"
 #include "platform/assets/type_registry.h"
 #include "platform/scene/layers.h"
@@ -48,13 +51,13 @@ void HierarchyParser::ParseObject(const json& node, const std::string& location,
     } else if (key == "active") {
       entry().active = JsonFieldReader::ReadBool(*item, file_, at);
     } else if (key == "position") {
-      JsonFieldReader::ReadFloats(*item, &entry().position.x, 3, 0, file_, at);
+      ReadCoordinates(*item, entry().position, at);
     } else if (key == "rotation") {
       Vec3 degrees{0.0f};
       JsonFieldReader::ReadFloats(*item, &degrees.x, 3, 0, file_, at);
       entry().rotation = math::FromEulerDegrees(degrees);
     } else if (key == "scale") {
-      JsonFieldReader::ReadFloats(*item, &entry().scale.x, 3, 0, file_, at);
+      ReadCoordinates(*item, entry().scale, at);
     } else if (key == "components") {
       if (!item->is_array()) throw AssetError(file_, at, "expected an array of components");
       components = &*item;
@@ -77,6 +80,17 @@ void HierarchyParser::ParseObject(const json& node, const std::string& location,
     const std::string at = JsonFieldReader::Child(location, "children");
     for (size_t i = 0; i < children->size(); ++i) {
       ParseObject((*children)[i], JsonFieldReader::Child(at, std::to_string(i)), index, depth + 1);
+    }
+  }
+}
+
+void HierarchyParser::ReadCoordinates(const json& node, Vec3& value, const std::string& location) const {
+  JsonFieldReader::ReadFloats(node, &value.x, 3, 0, file_, location);
+  for (int axis = 0; axis < 3; ++axis) {
+    // Far beyond any board; such values only overflow the physics and the renderer later.
+    if (std::fabs(value[axis]) > AssetLimits::kMaxCoordinate) {
+      throw AssetError(file_, JsonFieldReader::Child(location, std::to_string(axis)),
+                       "coordinate beyond +-" + std::to_string(static_cast<int>(AssetLimits::kMaxCoordinate)));
     }
   }
 }
@@ -115,8 +129,24 @@ void HierarchyParser::ParseComponent(const json& node, const std::string& locati
   instances_.push_back(std::move(instance));
 }
 
-int32_t HierarchyParser::Resolve(const std::string& path, const std::string& location) const {
+std::string HierarchyParser::ChildKey(int32_t parent, std::string_view name) {
+  std::string key = std::to_string(parent);
+  key += '/';
+  key += name;
+  return key;
+}
+
+void HierarchyParser::IndexChildren() {
+  children_.clear();
   const auto& objects = prototype_.Objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    auto [slot, added] = children_.try_emplace(ChildKey(objects[i].parent, objects[i].name), Children{});
+    if (added) slot->second.first = static_cast<int32_t>(i);
+    ++slot->second.count;
+  }
+}
+
+int32_t HierarchyParser::Resolve(const std::string& path, const std::string& location) const {
   int32_t current = -1;
   std::string walked;
   size_t start = 0;
@@ -124,13 +154,8 @@ int32_t HierarchyParser::Resolve(const std::string& path, const std::string& loc
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     const std::string segment = path.substr(start, end - start);
-    int32_t found = -1;
-    int matches = 0;
-    for (size_t i = 0; i < objects.size(); ++i) {
-      if (objects[i].parent == current && objects[i].name == segment) {
-        if (matches++ == 0) found = static_cast<int32_t>(i);
-      }
-    }
+    const auto found = children_.find(ChildKey(current, segment));
+    const int matches = found == children_.end() ? 0 : found->second.count;
     const std::string under = walked.empty() ? std::string("at the top of the file") : "under '" + walked + "'";
     if (matches == 0) throw AssetError(file_, location, "dangling reference '" + path + "': no object '" + segment + "' " + under);
     if (matches > 1) {
@@ -138,7 +163,7 @@ int32_t HierarchyParser::Resolve(const std::string& path, const std::string& loc
                                             " objects named '" + segment + "' " + under);
     }
     walked += (walked.empty() ? "" : "/") + segment;
-    current = found;
+    current = found->second.first;
     start = end + 1;
   }
   return current;
@@ -160,6 +185,7 @@ std::string HierarchyParser::TypeLabel(std::type_index type, const char* fallbac
 
 HierarchyPrototype HierarchyParser::Finish() {
   FieldTape& tape = prototype_.Tape();
+  IndexChildren();
   for (const JsonFieldReader::PendingRef& ref : refs_) {
     const int32_t object = Resolve(ref.path, ref.location);
     if (!HasComponent(object, ref.matcher)) {
@@ -183,6 +209,7 @@ HierarchyPrototype HierarchyParser::Finish() {
   instances_.clear();
   refs_.clear();
   bindings_.clear();
+  children_.clear();
   return std::move(prototype_);
 }
 

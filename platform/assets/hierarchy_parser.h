@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets/hierarchy_prototype.h"
@@ -30,6 +32,15 @@ class HierarchyParser {
  private:
   void ParseObject(const nlohmann::json& node, const std::string& location, int32_t parent, size_t depth);
   void ParseComponent(const nlohmann::json& node, const std::string& location);
+  // A position or scale: three numbers within AssetLimits::kMaxCoordinate.
+  void ReadCoordinates(const nlohmann::json& node, Vec3& value, const std::string& location) const;
+  // Objects by parent and name, so each step of a path is one look-up however big the file.
+  struct Children {
+    int32_t first = -1;  // the first object of that name under that parent
+    int count = 0;
+  };
+  static std::string ChildKey(int32_t parent, std::string_view name);
+  void IndexChildren();
   // Index of the object at `path`; throws AssetError (at `location`) when there is none or more than one.
   int32_t Resolve(const std::string& path, const std::string& location) const;
   bool HasComponent(int32_t object, RefSlot::Matcher matcher) const;
@@ -41,6 +52,7 @@ class HierarchyParser {
   std::vector<std::unique_ptr<Component>> instances_;  // one per component entry, for checks
   std::vector<JsonFieldReader::PendingRef> refs_;
   std::vector<JsonFieldReader::PendingBinding> bindings_;
+  std::unordered_map<std::string, Children> children_;
 };
 
 }  // namespace platform

@@ -35,6 +35,15 @@ std::string Expected(const char* what, const json& node) {
   return std::string("expected ") + what + ", found " + KindOf(node);
 }
 
+// "Empty (0), Simple (1), ...", for messages.
+std::string EnumChoices(const EnumInfo& info) {
+  std::string names;
+  for (size_t i = 0; i < info.count; ++i) {
+    names += (i ? ", " : "") + std::string(info.entries[i].name) + " (" + std::to_string(info.entries[i].value) + ")";
+  }
+  return names;
+}
+
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(AssetLibrary& library, const std::string& file)
@@ -270,26 +279,24 @@ void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
 void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& info) {
   std::string at;
   if (const json* node = Lookup(name, at)) {
+    // Only listed values are taken, by name or by number: code indexes tables with them.
+    const EnumEntry* found = nullptr;
     if (node->is_string()) {
       const std::string& text = node->get_ref<const std::string&>();
-      bool found = false;
       for (size_t i = 0; i < info.count && !found; ++i) {
-        if (text == info.entries[i].name) {
-          value = info.entries[i].value;
-          found = true;
-        }
+        if (text == info.entries[i].name) found = &info.entries[i];
       }
-      if (!found) {
-        std::string names;
-        for (size_t i = 0; i < info.count; ++i) names += (i ? ", " : "") + std::string(info.entries[i].name);
-        Fail(at, "unknown value '" + text + "' (one of: " + names + ")");
-      }
+      if (!found) Fail(at, "unknown value '" + text + "' (one of: " + EnumChoices(info) + ")");
     } else if (node->is_number()) {
-      // Numbers are taken as written, listed or not: the code that uses the value decides.
-      value = ReadInt(*node, file_, at);
+      const int32_t number = ReadInt(*node, file_, at);
+      for (size_t i = 0; i < info.count && !found; ++i) {
+        if (number == info.entries[i].value) found = &info.entries[i];
+      }
+      if (!found) Fail(at, "value " + std::to_string(number) + " is out of range (one of: " + EnumChoices(info) + ")");
     } else {
       Fail(at, Expected("a name or a number", *node));
     }
+    value = found->value;
   }
   Record(FieldTape::EnumValue{value});
 }

@@ -40,7 +40,7 @@ std::vector<BadFile> BadFiles() {
   const std::string badField = "/objects/0/components/0/fields";
   return {
       {"malformed JSON", R"({"objects": [{"name": "A",]})", {}, "scenes/bad.json", "byte 27", "syntax error"},
-      {"number beyond a double", ProbeScene(R"({"speed": 1e400})"), {}, "scenes/bad.json", "", "number overflow"},
+      {"number beyond a double", ProbeScene(R"({"speed": 1e400})"), {}, "scenes/bad.json", "byte 85", "number overflow"},
       {"number beyond a float", ProbeScene(R"({"speed": 1e300})"), {}, "scenes/bad.json", badField + "/speed",
        "number out of range"},
       {"not a scene", R"([1, 2])", {}, "scenes/bad.json", "", "expected a scene"},
@@ -64,7 +64,23 @@ std::vector<BadFile> BadFiles() {
       {"unknown field of a nested record", ProbeScene(R"({"route": [{"lable": "a"}]})"), {}, "scenes/bad.json",
        badField + "/route/0/lable", "unknown field 'lable'"},
       {"unknown enum name", ProbeScene(R"({"mood": "Happy"})"), {}, "scenes/bad.json", badField + "/mood",
-       "unknown value 'Happy' (one of: Calm, Angry)"},
+       "unknown value 'Happy' (one of: Calm (0), Angry (2))"},
+      {"enum number between listed values", ProbeScene(R"({"mood": 1})"), {}, "scenes/bad.json", badField + "/mood",
+       "value 1 is out of range (one of: Calm (0), Angry (2))"},
+      {"enum number past the end", ProbeScene(R"({"mood": 99})"), {}, "scenes/bad.json", badField + "/mood",
+       "value 99 is out of range"},
+      {"negative enum number", ProbeScene(R"({"mood": -7})"), {}, "scenes/bad.json", badField + "/mood",
+       "value -7 is out of range"},
+      {"duplicate field", ProbeScene(R"({"speed": 1, "speed": 2})"), {}, "scenes/bad.json", badField + "/speed",
+       "duplicate key 'speed'"},
+      {"duplicate scene entry", R"({"objects": [], "objects": []})", {}, "scenes/bad.json", "/objects",
+       "duplicate key 'objects'"},
+      {"overlong string", ProbeScene(R"({"label": ")" + std::string(5000, 'x') + R"("})"), {}, "scenes/bad.json",
+       badField + "/label", "a string of 5000 bytes is longer than the limit of 4096"},
+      {"position far off the board", R"({"objects": [{"name": "A", "position": [0, 3e38, 0]}]})", {},
+       "scenes/bad.json", "/objects/0/position/1", "coordinate beyond"},
+      {"scale far off", R"({"objects": [{"name": "A", "scale": [-2e6, 1, 1]}]})", {}, "scenes/bad.json",
+       "/objects/0/scale/0", "coordinate beyond"},
       {"bad curve key", ProbeScene(R"({"curve": [{"time": 0, "mode": "Step"}]})"), {}, "scenes/bad.json",
        badField + "/curve/0/mode", "unknown key mode 'Step'"},
       {"dangling reference", ProbeScene(R"({"peer": {"ref": "B/Nowhere"}})", kMarkerB), {}, "scenes/bad.json",
@@ -157,6 +173,36 @@ TEST(LoadErrorsTest, AHostileFileIsRejectedWithoutExhaustingTheStack) {
   Scene scene("hostile");
   EXPECT_THROW(library.LoadScene("scenes/deep.json", scene), AssetError);
   EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Many objects, each pointing at the one before it through a two-step path: every reference must
+// land on its own object (each path step is looked up, never searched for, so this stays fast).
+TEST(LoadErrorsTest, ManyReferencesResolveToTheirOwnObjects) {
+  constexpr int kObjects = 20000;
+  std::string objects;
+  for (int i = 0; i < kObjects; ++i) {
+    const std::string previous = std::to_string(i == 0 ? 0 : i - 1);
+    if (i) objects += ", ";
+    objects += R"({"name": "O)" + std::to_string(i) + R"(", "children": [{"name": "Slot"}], "components": [)" +
+               R"({"type": "Probe", "fields": {"anchor": {"ref": "O)" + previous + R"(/Slot"}}}]})";
+  }
+  MemoryAssetSource files;
+  files.Add("scenes/many.json", R"({"objects": [)" + objects + "]}");
+  AssetLibrary library(files, TestRegistry());
+  Scene scene("many");
+  library.LoadScene("scenes/many.json", scene);
+  ASSERT_EQ(scene.Roots().size(), static_cast<size_t>(kObjects));
+  const SceneObject& last = *scene.Roots().back();
+  const auto* probe = last.GetComponent<asset_test::Probe>();
+  ASSERT_NE(probe, nullptr);
+  ASSERT_NE(probe->anchor.Get(), nullptr);
+  EXPECT_EQ(probe->anchor->Parent()->GetSceneObject().Name(), "O" + std::to_string(kObjects - 2));
 }
 
 }  // namespace
