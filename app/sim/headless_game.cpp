@@ -8,6 +8,9 @@
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
+#include "platform/assets/asset_error.h"
+#include "platform/assets/asset_library.h"
+#include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/folder_asset_source.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
@@ -34,6 +37,16 @@ HeadlessGame::HeadlessGame(const Setup& setup)
   std::shared_ptr<platform::AssetSource> files = setup.source;
   if (!files) files = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
   const std::vector<std::string> scenePaths = GameSetup::ScenePaths(*files);
+  if (!setup.overrides.Empty()) {
+    // The scene as written must load before it is rewritten: the rewrite then meets only the
+    // shapes and numbers the loader accepts, and a bad file is reported as the file says it.
+    platform::AssetLibrary check(*files, GameSetup::Types());
+    try {
+      check.ParseScene(scenePaths.front());
+    } catch (const platform::AssetError& error) {
+      throw error.ReferencedFrom(GameSetup::kSceneListPath, "/scenes/0");
+    }
+  }
   auto source = std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides);
   // The overrides meet the scene file first, before any service is borrowed.
   std::string contents;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
+
+#include "game/match/grid_generator.h"
+#include "platform/assets/asset_limits.h"
 
 namespace app {
 namespace {
@@ -64,7 +68,31 @@ void RenameRoot(json& node, const std::string& from, const std::string& to) {
 
 json& PositionOf(json& object) {
   if (!object.contains("position")) object["position"] = json::array({0.0, 0.0, 0.0});
-  return object["position"];
+  json& position = object["position"];
+  if (!position.is_array() || position.size() != 3) {
+    throw OverrideError("'" + object.value("name", "") + "' has no position of three numbers to move");
+  }
+  return position;
+}
+
+// A coordinate of a position, checked before it becomes a float (a double beyond the float range
+// does not convert).
+float CoordinateOf(const json& position, size_t axis, const json& object) {
+  const json& value = position[axis];
+  const double number = value.is_number() ? value.get<double>() : NAN;
+  if (!std::isfinite(number) || std::fabs(number) > platform::AssetLimits::kMaxCoordinate) {
+    throw OverrideError("'" + object.value("name", "") + "' has position " + position.dump() +
+                        ", which cannot be moved");
+  }
+  return static_cast<float>(number);
+}
+
+// The board's width as the file gives it, or 0 when it gives no usable one.
+int BoardWidthOf(const json& fields) {
+  const auto width = fields.find("width");
+  if (width == fields.end() || !width->is_number_integer()) return 0;
+  const int64_t value = width->get<int64_t>();
+  return value >= 1 && value <= game::GridGenerator::kMaxSide ? static_cast<int>(value) : 0;
 }
 
 }  // namespace
@@ -73,7 +101,18 @@ void MatchOverrides::Apply(json& scene) const {
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
     throw OverrideError("the match scene has no object list to change");
   }
-  json& objects = scene["objects"];
+  try {
+    ApplyToObjects(scene["objects"]);
+  } catch (const json::exception& error) {
+    // A shape the loader would refuse anyway; said plainly rather than as the library's code.
+    std::string reason = error.what();
+    const size_t tail = reason.find("] ");
+    if (tail != std::string::npos) reason = reason.substr(tail + 2);
+    throw OverrideError("the match scene cannot take the command-line changes: " + reason);
+  }
+}
+
+void MatchOverrides::ApplyToObjects(json& objects) const {
   int boardSize = -1;
   ApplyBoard(objects, boardSize);
   ApplyOpponents(objects);
@@ -93,7 +132,7 @@ void MatchOverrides::ApplyBoard(json& objects, int& boardSize) const {
     fields["height"] = board;
     fields["size"] = board;
   }
-  boardSize = fields.value("width", 0);
+  boardSize = BoardWidthOf(fields);
 }
 
 void MatchOverrides::ApplyOpponents(json& objects) const {
@@ -219,17 +258,19 @@ void MatchOverrides::PlaceCharacters(json& objects, int boardSize) const {
 
   const int playerIndex = RootWith(objects, "CharacterMovement");
   if (playerIndex < 0) return;
-  json& player = PositionOf(objects[static_cast<size_t>(playerIndex)]);
-  const float shiftX = centerX - player[0].get<float>();
-  const float shiftZ = centerZ - player[2].get<float>();
+  json& playerObject = objects[static_cast<size_t>(playerIndex)];
+  json& player = PositionOf(playerObject);
+  const float shiftX = centerX - CoordinateOf(player, 0, playerObject);
+  const float shiftZ = centerZ - CoordinateOf(player, 2, playerObject);
   player[0] = centerX;
   player[2] = centerZ;
   // The camera keeps its offset from the player.
   const int cameraIndex = RootWith(objects, "CameraFollow");
   if (cameraIndex >= 0) {
-    json& camera = PositionOf(objects[static_cast<size_t>(cameraIndex)]);
-    camera[0] = camera[0].get<float>() + shiftX;
-    camera[2] = camera[2].get<float>() + shiftZ;
+    json& cameraObject = objects[static_cast<size_t>(cameraIndex)];
+    json& camera = PositionOf(cameraObject);
+    camera[0] = CoordinateOf(camera, 0, cameraObject) + shiftX;
+    camera[2] = CoordinateOf(camera, 2, cameraObject) + shiftZ;
   }
 }
 

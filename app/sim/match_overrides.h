@@ -34,6 +34,7 @@ class MatchOverrides {
   void Apply(nlohmann::json& scene) const;
 
  private:
+  void ApplyToObjects(nlohmann::json& objects) const;
   void ApplyBoard(nlohmann::json& objects, int& boardSize) const;
   void ApplyOpponents(nlohmann::json& objects) const;
   void ApplyLevel(nlohmann::json& objects) const;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/strict_json_parser.h"
+
 namespace app {
 
 OverridingAssetSource::OverridingAssetSource(std::shared_ptr<platform::AssetSource> inner,
@@ -11,8 +13,10 @@ OverridingAssetSource::OverridingAssetSource(std::shared_ptr<platform::AssetSour
 bool OverridingAssetSource::Read(const std::string& path, std::string& contents, std::string& error) {
   if (!inner_->Read(path, contents, error)) return false;
   if (path != scenePath_ || overrides_.Empty()) return true;
-  nlohmann::json scene = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
-  if (scene.is_discarded()) return true;
+  // The loader's own parser and limits: nothing deeper than it takes reaches the rewrite below.
+  nlohmann::json scene;
+  platform::StrictJsonParser::Failure failure;
+  if (!platform::StrictJsonParser::Parse(contents, scene, failure)) return true;
   overrides_.Apply(scene);  // OverrideError reaches the caller that asked for the scene
   contents = scene.dump();
   return true;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/match/grid_generator.h"
+
 namespace app {
 
 CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
@@ -16,7 +18,7 @@ CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
   sim->add_option("--seed", options.seed, "Seed of the random generator")->check(notNegative);
   sim->add_option("--level", options.level, "Level index to play (default: stored progress)")
       ->check(CLI::Range(0, 10000));
-  sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, 200));
+  sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, game::GridGenerator::kMaxSide));
   sim->add_option("--opponents", options.opponents, "Number of opponents")->check(CLI::Range(0, 100));
   sim->add_flag("--json", options.json, "Print one JSON object per match");
   return sim;

@@ -22,8 +22,9 @@ constexpr float kMapHeight = 1.0f;
 void GridGenerator::Fields(platform::FieldVisitor& visitor) {
   using platform::Field;
   Field(visitor, "gridElement", gridElement);
-  Field(visitor, "width", width);
-  Field(visitor, "height", height);
+  // The tile count is width * height and every tile is a scene object: bounded at load.
+  platform::FieldInRange(visitor, "width", width, 1, kMaxSide);
+  platform::FieldInRange(visitor, "height", height, 1, kMaxSide);
   Field(visitor, "size", size);
   Field(visitor, "parent", parent);
   Field(visitor, "boundary", boundary);
@@ -94,7 +95,7 @@ float GridGenerator::MaxHeight() const {
 
 void GridGenerator::GenerateGrid() {
   if (!gridElement) throw std::invalid_argument("GridGenerator: 'gridElement' is not set");
-  gridElements.assign(static_cast<size_t>(NumberOfHexagons()), nullptr);
+  gridElements.assign(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
   platform::Scene& scene = GetScene();
   platform::Transform* tileParent = parent.Live();
   for (int32_t x = 0; x < width; ++x) {

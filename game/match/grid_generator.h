@@ -24,6 +24,8 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   static constexpr float kWallHeight = 20.0f;
   static constexpr float kWallOverhang = 10.0f;  // extra length of the near and far walls
   static constexpr int kMaxYawDegrees = 180;
+  // Largest width or height a file may give (40,000 tiles).
+  static constexpr int32_t kMaxSide = 200;
 
   const char* TypeName() const override { return "GridGenerator"; }
   void Fields(platform::FieldVisitor& visitor) override;
@@ -37,7 +39,11 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   // clipped to the board. The diagonal column follows the parity of x.
   static std::array<int32_t, 6> NeighborIds(int32_t x, int32_t z, int32_t stride);
 
-  int32_t NumberOfHexagons() const { return width * height; }
+  // In 64 bits: a board built in code is not held to the file's bound.
+  int32_t NumberOfHexagons() const {
+    const int64_t count = static_cast<int64_t>(width) * static_cast<int64_t>(height);
+    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
+  }
   // The tile stored under `id`; throws std::out_of_range outside [0, NumberOfHexagons).
   GridElement& GetGridElement(int32_t id) const;
   // Id of a coordinate pair, each component truncated toward zero.

@@ -16,7 +16,8 @@ void LevelManager::Fields(platform::FieldVisitor& visitor) {
   Field(visitor, "gameState", gameState);
   Field(visitor, "mainCharacter", mainCharacter);
   Field(visitor, "characters", characters);
-  Field(visitor, "time", time);
+  // Seconds of a match; a negative time would count the timer the wrong way.
+  platform::FieldInRange(visitor, "time", time, 0.0f, kMaxMatchSeconds);
   Field(visitor, "characterNames", characterNames);
 }
 

@@ -44,6 +44,7 @@ class LevelManager : public framework::SingletonComponent<LevelManager> {
   std::vector<platform::Ref<CharacterActions>> characters;  // fixed order; breaks ranking ties
   // `characters` by conquered land, ascending (last = most land); stable.
   std::vector<platform::Ref<CharacterActions>> charactersInOrder;
+  static constexpr float kMaxMatchSeconds = 86400.0f;  // longest match a file may set
   float time = 120.0f;  // match length, seconds
   platform::AssetRef<CharacterNames> characterNames;
 

@@ -164,6 +164,18 @@ class FieldVisitor {
   virtual void VisitEvent(const char* name, EventSlot& event) = 0;
   virtual void VisitRecord(const char* name, Reflected& record) = 0;
   virtual void VisitList(const char* name, ListSlot& list) = 0;
+  // Numbers a file may only give within [least, most] (loaders refuse others; the rest visit
+  // them as plain numbers).
+  virtual void VisitBounded(const char* name, int32_t& value, int32_t least, int32_t most) {
+    (void)least;
+    (void)most;
+    Visit(name, value);
+  }
+  virtual void VisitBounded(const char* name, float& value, float least, float most) {
+    (void)least;
+    (void)most;
+    Visit(name, value);
+  }
 };
 
 // ---- Field(visitor, "name", member): one call per editor-set field, any supported type. ----
@@ -316,6 +328,15 @@ void Field(FieldVisitor& visitor, const char* name, T& value) {
   } else {
     visitor.Visit(name, value);
   }
+}
+
+// A number field that a file may only set within [least, most]: sizes and counts that code
+// multiplies or allocates by, times that must run forward.
+inline void FieldInRange(FieldVisitor& visitor, const char* name, int32_t& value, int32_t least, int32_t most) {
+  visitor.VisitBounded(name, value, least, most);
+}
+inline void FieldInRange(FieldVisitor& visitor, const char* name, float& value, float least, float most) {
+  visitor.VisitBounded(name, value, least, most);
 }
 
 }  // namespace platform

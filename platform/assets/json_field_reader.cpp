@@ -1,6 +1,7 @@
 #include "platform/assets/json_field_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/assets/asset_error.h"
@@ -33,6 +34,13 @@ const char* KindOf(const json& node) {
 
 std::string Expected(const char* what, const json& node) {
   return std::string("expected ") + what + ", found " + KindOf(node);
+}
+
+// A bound as a reader would write it ("0.001", "3600").
+std::string FormatNumber(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
 }
 
 // "Empty (0), Simple (1), ...", for messages.
@@ -189,6 +197,28 @@ void JsonFieldReader::Visit(const char* name, int32_t& value) {
 void JsonFieldReader::Visit(const char* name, float& value) {
   std::string at;
   if (const json* node = Lookup(name, at)) value = ReadFloat(*node, file_, at);
+  Record(value);
+}
+
+void JsonFieldReader::VisitBounded(const char* name, int32_t& value, int32_t least, int32_t most) {
+  std::string at;
+  if (const json* node = Lookup(name, at)) {
+    value = ReadInt(*node, file_, at);
+    if (value < least || value > most) {
+      Fail(at, std::to_string(value) + " is out of range (" + std::to_string(least) + " to " + std::to_string(most) + ")");
+    }
+  }
+  Record(value);
+}
+
+void JsonFieldReader::VisitBounded(const char* name, float& value, float least, float most) {
+  std::string at;
+  if (const json* node = Lookup(name, at)) {
+    value = ReadFloat(*node, file_, at);
+    if (!(value >= least && value <= most)) {
+      Fail(at, node->dump() + " is out of range (" + FormatNumber(least) + " to " + FormatNumber(most) + ")");
+    }
+  }
   Record(value);
 }
 

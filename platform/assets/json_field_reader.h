@@ -67,6 +67,8 @@ class JsonFieldReader final : public FieldVisitor {
   void VisitEvent(const char* name, EventSlot& event) override;
   void VisitRecord(const char* name, Reflected& record) override;
   void VisitList(const char* name, ListSlot& list) override;
+  void VisitBounded(const char* name, int32_t& value, int32_t least, int32_t most) override;
+  void VisitBounded(const char* name, float& value, float least, float most) override;
 
   // Value readers shared with the scene parser. Each throws an AssetError on a wrong value.
   static float ReadFloat(const nlohmann::json& node, const std::string& file, const std::string& location);

@@ -125,6 +125,12 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
     return pointer;
   }
   bool Fail(std::string location, std::string reason) {
+    // A pointer into deep nesting is as long as the nesting; its start says where it is.
+    constexpr size_t kShownPointer = 160;
+    if (location.size() > kShownPointer) {
+      location.resize(location.rfind('/', kShownPointer));
+      location += "/...";
+    }
     failure_ = {std::move(location), std::move(reason)};
     return false;
   }

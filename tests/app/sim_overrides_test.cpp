@@ -180,3 +180,42 @@ TEST(MatchOverrides, RefusesWhatTheSceneCannotTake) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// Numbers no integer or float holds, and shapes the loader would refuse, met by the rewrite on
+// its own: each is refused in plain words (or left for the loader), never converted blindly.
+TEST(MatchOverrides, HugeNumbersAndOddShapesAreRefusedPlainly) {
+  struct Case {
+    const char* name;
+    const char* pointer;
+    json value;
+    MatchOverrides overrides;
+    const char* message;  // empty: the rewrite goes through and leaves the value to the loader
+  };
+  const Case cases[] = {
+      {"board width beyond any integer", "/objects/2/components/0/fields/width", 1e300, {-1, 2, -1}, ""},
+      {"player far beyond a float", "/objects/4/position", json::array({1e300, 0, 0}), {20, -1, -1},
+       "'Player' has position [1e+300,0,0], which cannot be moved"},
+      {"camera position of two numbers", "/objects/3/position", json::array({1, 2}), {20, -1, -1},
+       "'Camera' has no position of three numbers to move"},
+      {"components that are no list", "/objects/5/components", 7, {-1, 1, -1},
+       "the match scene cannot take the command-line changes: "},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    json scene = SmallScene();
+    scene[json::json_pointer(test.pointer)] = test.value;
+    try {
+      test.overrides.Apply(scene);
+      EXPECT_STREQ(test.message, "");
+    } catch (const OverrideError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(test.message, 0), 0u) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
