@@ -35,14 +35,21 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
   return found != values_.end() ? found->second : defaultValue;
 }
 
-bool PreferencesStore::SetInt(std::string_view key, int value) {
-  const auto found = values_.find(key);
-  if (found != values_.end()) {
-    if (found->second == value && !unsaved_) return true;
-    found->second = value;
-  } else {
-    values_.emplace(std::string(key), value);
+bool PreferencesStore::SetInt(std::string_view key, int value) { return SetInts({{key, value}}); }
+
+bool PreferencesStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> changes) {
+  bool changed = false;
+  for (const auto& [key, value] : changes) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+      values_.emplace(std::string(key), value);
+      changed = true;
+    } else if (found->second != value) {
+      found->second = value;
+      changed = true;
+    }
   }
+  if (!changed && !unsaved_) return true;
   return Save();
 }
 
@@ -54,14 +61,15 @@ bool PreferencesStore::DeleteKey(std::string_view key) {
 }
 
 void PreferencesStore::Load() {
-  // A temp file is only ever a write that did not finish; it is never trusted.
-  if (fileSystem_.Exists(tempPath_)) {
-    Log::Info("preferences: discarding unfinished write " + tempPath_);
-    fileSystem_.Remove(tempPath_);
-  }
+  ChooseTempPath();
   const LoadOutcome main = TryLoad(path_);
-  if (main == LoadOutcome::Loaded) return;
-  if (main == LoadOutcome::Corrupt) SetAside(path_);
+  if (main == LoadOutcome::Loaded) {
+    mainTrusted_ = true;
+    return;
+  }
+  // A file that could not be used is kept aside for the player to recover, and never becomes
+  // the backup: the backup may be the only good copy left.
+  if (main == LoadOutcome::Corrupt || main == LoadOutcome::Unreadable) SetAside(path_);
   const LoadOutcome backup = TryLoad(backupPath_);
   if (backup == LoadOutcome::Loaded) {
     if (main == LoadOutcome::Missing) {
@@ -71,10 +79,30 @@ void PreferencesStore::Load() {
     }
     return;
   }
-  if (backup == LoadOutcome::Corrupt) SetAside(backupPath_);
+  if (backup == LoadOutcome::Corrupt || backup == LoadOutcome::Unreadable) SetAside(backupPath_);
   if (main != LoadOutcome::Missing || backup != LoadOutcome::Missing) {
     Log::Error("preferences: no readable file in " + folder_ + ", starting from defaults");
   }
+}
+
+void PreferencesStore::ChooseTempPath() {
+  // A temp file is only ever a write that did not finish; it is never trusted. Something that
+  // cannot be removed (a folder of that name) is stepped around so saving still works.
+  const std::string first = path_ + ".tmp";
+  for (int attempt = 0; attempt < kTempNames; ++attempt) {
+    const std::string candidate = attempt == 0 ? first : first + "." + std::to_string(attempt);
+    if (!fileSystem_.Exists(candidate)) {
+      tempPath_ = candidate;
+      return;
+    }
+    if (fileSystem_.Remove(candidate).ok()) {
+      Log::Info("preferences: discarded unfinished write " + candidate);
+      tempPath_ = candidate;
+      return;
+    }
+    Log::Error("preferences: " + candidate + " is in the way and cannot be removed; writing through another name");
+  }
+  tempPath_ = first;  // every name blocked: writes fail and say so
 }
 
 PreferencesStore::LoadOutcome PreferencesStore::TryLoad(const std::string& path) {
@@ -94,12 +122,20 @@ PreferencesStore::LoadOutcome PreferencesStore::TryLoad(const std::string& path)
 }
 
 void PreferencesStore::SetAside(const std::string& path) {
-  const std::string corruptPath = path + ".corrupt";
+  // Numbered after the first, so a later damage never overwrites an earlier one.
+  std::string corruptPath = path + ".corrupt";
+  for (int number = 2; fileSystem_.Exists(corruptPath); ++number) {
+    if (number > kCorruptNames) {
+      LogError("cannot set aside " + path, "too many set-aside files already");
+      return;
+    }
+    corruptPath = path + ".corrupt." + std::to_string(number);
+  }
   const FileSystem::Status moved = fileSystem_.Rename(path, corruptPath);
   if (moved.ok()) {
     Log::Error("preferences: set aside " + path + " as " + corruptPath);
   } else {
-    LogError("cannot set aside corrupt file", moved.message);
+    LogError("cannot set aside " + path, moved.message);
   }
 }
 
@@ -118,7 +154,8 @@ bool PreferencesStore::WriteFile(const std::string& text) {
     fileSystem_.Remove(tempPath_);
     return false;
   }
-  const bool hadFile = fileSystem_.Exists(path_);
+  // Only a file this store read or wrote becomes the backup; one it could not use stays out of it.
+  const bool hadFile = fileSystem_.Exists(path_) && mainTrusted_;
   if (hadFile) {
     if (FileSystem::Status kept = fileSystem_.Rename(path_, backupPath_); !kept.ok()) {
       LogError("cannot keep the previous file, previous values kept", kept.message);
@@ -133,6 +170,7 @@ bool PreferencesStore::WriteFile(const std::string& text) {
     fileSystem_.Remove(tempPath_);
     return false;
   }
+  mainTrusted_ = true;
   if (FileSystem::Status synced = fileSystem_.SyncFolder(folder_); !synced.ok()) {
     LogError("new values written but may not survive a crash", synced.message);
     return false;

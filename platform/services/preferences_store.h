@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/services/file_system.h"
@@ -13,7 +15,8 @@ namespace platform {
 // A write never leaves a torn file: the new text goes to a temp file in the same folder and is
 // flushed, the current file is renamed to ".bak", the temp file is renamed into place and the
 // folder is flushed. Loading tries the file, then ".bak", then starts empty; a file that does not
-// parse is set aside with ".corrupt" appended (never overwritten by a later write) and logged.
+// parse or cannot be read is set aside with ".corrupt" appended (".corrupt.2" and on when that is
+// taken; never overwritten by a later write) and logged, and never rotated into the backup.
 class PreferencesStore {
  public:
   static constexpr char kFileName[] = "preferences.json";
@@ -29,6 +32,8 @@ class PreferencesStore {
   // the error is logged, the file keeps its previous contents and false is returned; the next
   // change retries the whole write.
   bool SetInt(std::string_view key, int value);
+  // Sets several values and writes them in one file write, so a crash keeps all or none of them.
+  bool SetInts(std::initializer_list<std::pair<std::string_view, int>> changes);
   // Removes a key (and writes, as SetInt); removing an absent key writes nothing.
   bool DeleteKey(std::string_view key);
 
@@ -38,7 +43,12 @@ class PreferencesStore {
  private:
   enum class LoadOutcome { Loaded, Missing, Unreadable, Corrupt };
 
+  // Temp names tried when the usual one is blocked, and set-aside copies kept per file.
+  static constexpr int kTempNames = 10;
+  static constexpr int kCorruptNames = 100;
+
   void Load();
+  void ChooseTempPath();
   LoadOutcome TryLoad(const std::string& path);
   void SetAside(const std::string& path);
   bool Save();
@@ -51,6 +61,7 @@ class PreferencesStore {
   std::string tempPath_;
   PreferencesFile::Values values_;
   bool unsaved_ = false;  // a write failed; values_ is ahead of the file
+  bool mainTrusted_ = false;  // the file on disk was read or written by this store
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/log.h"
@@ -151,16 +152,90 @@ TEST_F(PreferencesStoreTest, NothingReadableStartsFromDefaults) {
   }
 }
 
-TEST_F(PreferencesStoreTest, UnreadableFileFallsBackToBackupWithoutSettingItAside) {
-  folder_.Write(kMain, FileWith({{"A", 2}}));
+// A file that cannot be read (permission denied, an I/O error) is kept aside like a corrupt one and
+// never rotated into the backup: later writes must not destroy it or the good backup.
+TEST_F(PreferencesStoreTest, UnreadableFileIsSetAsideAndNeverBecomesTheBackup) {
+  struct Case {
+    const char* name;
+    bool backup;
+  };
+  for (const Case& c : {Case{"with a backup", true}, Case{"without a backup", false}}) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    log_.Clear();
+    const std::string unreadable = FileWith({{"A", 2}});
+    folder.Write(kMain, unreadable);
+    if (c.backup) folder.Write(kBackup, FileWith({{"A", 1}}));
+    FaultyFileSystem fs;
+    fs.FailOn(FsOp::Read, kMain);
+    PreferencesStore store(folder.path(), fs);
+    EXPECT_EQ(store.GetInt("A", -1), c.backup ? 1 : -1);
+    EXPECT_TRUE(AnyContains(log_.Errors(), "cannot read"));
+    EXPECT_EQ(folder.Read(kCorrupt), unreadable);
+
+    fs.ClearFailures();
+    EXPECT_TRUE(store.SetInt("B", 1));
+    EXPECT_TRUE(store.SetInt("B", 2));
+    EXPECT_EQ(folder.Read(kCorrupt), unreadable) << "the set-aside file survives later writes";
+    PreferencesFile::Values backup;
+    std::string error;
+    ASSERT_TRUE(PreferencesFile::Parse(folder.Read(kBackup), backup, error)) << error;
+    EXPECT_EQ(backup.count("B"), 1u) << "the backup holds a file this store wrote";
+  }
+}
+
+// Where the file cannot even be moved aside, writes replace it but keep the backup out of it.
+TEST_F(PreferencesStoreTest, AFileThatCannotBeSetAsideIsNeverRotatedIntoTheBackup) {
+  folder_.Write(kMain, "{{{");
   folder_.Write(kBackup, FileWith({{"A", 1}}));
   FaultyFileSystem fs;
-  fs.FailOn(FsOp::Read, kMain);
+  fs.FailOn(FsOp::Rename, kMain);
   PreferencesStore store(folder_.path(), fs);
   EXPECT_EQ(store.GetInt("A", -1), 1);
-  EXPECT_TRUE(folder_.Has(kMain));
-  EXPECT_FALSE(folder_.Has(kCorrupt));
-  EXPECT_TRUE(AnyContains(log_.Errors(), "cannot read"));
+  fs.ClearFailures();
+  EXPECT_TRUE(store.SetInt("A", 2));
+  EXPECT_EQ(folder_.Read(kBackup), FileWith({{"A", 1}}));
+  EXPECT_EQ(PreferencesStore(folder_.path()).GetInt("A", -1), 2);
+}
+
+// Each damage is kept: a second corrupt file does not overwrite the first one set aside.
+TEST_F(PreferencesStoreTest, EachCorruptFileIsKeptUnderItsOwnNumber) {
+  const std::string damage[] = {"{first", "{second", "{third"};
+  for (const std::string& text : damage) {
+    folder_.Write(kMain, text);
+    PreferencesStore store(folder_.path());
+  }
+  EXPECT_EQ(folder_.Read(kCorrupt), "{first");
+  EXPECT_EQ(folder_.Read(std::string(kCorrupt) + ".2"), "{second");
+  EXPECT_EQ(folder_.Read(std::string(kCorrupt) + ".3"), "{third");
+}
+
+// A folder where the temp file goes would block every write: it is logged and stepped around.
+TEST_F(PreferencesStoreTest, AFolderInTheTempFilesPlaceIsLoggedAndWorkedAround) {
+  std::filesystem::create_directories(folder_.path() + "/" + kTemp + "/inside");
+  {
+    PreferencesStore store(folder_.path());
+    EXPECT_TRUE(AnyContains(log_.Errors(), kTemp));
+    EXPECT_TRUE(store.SetInt("A", 3));
+  }
+  EXPECT_EQ(PreferencesStore(folder_.path()).GetInt("A", -1), 3);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() + "/" + kTemp)) << "not ours to delete";
+}
+
+// Several values set together land in one write.
+TEST_F(PreferencesStoreTest, SetIntsWritesAllValuesAtOnce) {
+  FaultyFileSystem fs;
+  PreferencesStore store(folder_.path(), fs);
+  EXPECT_TRUE(store.SetInts({{"A", 1}, {"B", 2}}));
+  int writes = 0;
+  for (const std::string& change : fs.Changes()) writes += change.rfind("WriteDurably", 0) == 0;
+  EXPECT_EQ(writes, 1);
+  const PreferencesStore reopened(folder_.path());
+  EXPECT_EQ(reopened.GetInt("A", -1), 1);
+  EXPECT_EQ(reopened.GetInt("B", -1), 2);
+  const size_t changes = fs.Changes().size();
+  EXPECT_TRUE(store.SetInts({{"A", 1}, {"B", 2}}));
+  EXPECT_EQ(fs.Changes().size(), changes) << "unchanged values write nothing";
 }
 
 // A power cut at each point of a write: the next start sees either all old or all new values,
