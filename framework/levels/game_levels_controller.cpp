@@ -128,13 +128,12 @@ void GameLevelsController::IncreaseGameLevelIndex() {
   }
   ++currentGameLevelIndex;
   if (currentGameLevelIndex >= LevelCount()) currentGameLevelIndex = 0;
-  platform::PreferencesStore& preferences = Preferences();
-  preferences.SetInt(kLevelIndexKey, currentGameLevelIndex);
   // From the number read at creation; the reload that follows reads the new one. A hand-edited
   // maximum stays put rather than overflowing.
   const int32_t nextShown =
       shownLevel < std::numeric_limits<int32_t>::max() ? shownLevel + 1 : shownLevel;
-  preferences.SetInt(kShownLevelKey, nextShown);
+  // One write for both numbers: a crash between two writes would leave them out of step for good.
+  Preferences().SetInts({{kLevelIndexKey, currentGameLevelIndex}, {kShownLevelKey, nextShown}});
 }
 
 void GameLevelsController::StartEvent() {

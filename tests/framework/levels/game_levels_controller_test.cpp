@@ -316,5 +316,32 @@ TEST_F(GameLevelsControllerTest, EmptyOrIncompleteListStillLoadsAndReports) {
   EXPECT_EQ(Outbox().back(), Started("2"));
 }
 
+// A crash at any point of a level-up leaves the two stored numbers in step: both old or both new.
+TEST_F(GameLevelsControllerTest, ALevelUpStoresBothNumbersInOneWrite) {
+  Build();
+  CompleteAndReload();  // stored: index 1, shown 2
+  for (int changes = 0; changes <= 5; ++changes) {
+    SCOPED_TRACE("crash after " + std::to_string(changes) + " changes");
+    platform::testing_support::FaultyFileSystem files;
+    platform::PreferencesStore crashing(folder_.path(), files);
+    GameLevelsController::SetServices(&crashing, analytics_.get());
+    Build();
+    const int index = Controller().CurrentGameLevelIndex();
+    const int shown = Controller().shownLevel;
+    files.CrashAfter(changes);
+    Controller().CompleteGameLevel();
+    int writes = 0;
+    for (const std::string& change : files.Changes()) writes += change.rfind("WriteDurably", 0) == 0;
+    EXPECT_LE(writes, 1);
+    const int storedIndex = Stored(kIndexKey);
+    const int storedShown = Stored(kShownKey);
+    const bool old = storedIndex == index && storedShown == shown;
+    const bool advanced = storedIndex == (index + 1) % 3 && storedShown == shown + 1;
+    EXPECT_TRUE(old || advanced) << "index " << storedIndex << ", shown " << storedShown;
+    GameLevelsController::SetServices(preferences_.get(), analytics_.get());
+    StepFrames(1);
+  }
+}
+
 }  // namespace
 }  // namespace framework
