@@ -68,8 +68,12 @@ FileSystem& FileSystem::Native() {
 FileSystem::Status NativeFileSystem::Read(const std::string& path, size_t maxBytes,
                                           std::string& contents) {
   contents.clear();
-  FileDescriptor file(OpenRetrying(path.c_str(), O_RDONLY));
+  // Without O_NONBLOCK opening a named pipe waits for a writer forever; only regular files are read.
+  FileDescriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
   if (file.get() < 0) return ErrnoStatus("cannot open", path);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return ErrnoStatus("cannot inspect", path);
+  if (!S_ISREG(info.st_mode)) return Status::Failed("cannot read " + path + ": not a regular file");
   char buffer[4096];
   while (contents.size() <= maxBytes) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);

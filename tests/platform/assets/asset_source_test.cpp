@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "platform/assets/folder_asset_source.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -47,6 +52,23 @@ TEST(FolderAssetSourceTest, ReadsFilesBelowItsRootAndReportsMissingOnes) {
   EXPECT_NE(contents.find("Solo"), std::string::npos);
   EXPECT_FALSE(source.Read("scenes/none.json", contents, error));
   EXPECT_EQ(error, "file not found");
+}
+
+// A named pipe or a folder where a file is expected is refused at once (a pipe would otherwise
+// block the read until something writes to it).
+TEST(FolderAssetSourceTest, ReadsOnlyRegularFiles) {
+  const std::filesystem::path root = testing_support::MakeScratchFolder("assets-");
+  ASSERT_EQ(::mkfifo((root / "pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_directories(root / "folder.json");
+  FolderAssetSource source(root.string());
+  for (const char* path : {"pipe.json", "folder.json"}) {
+    SCOPED_TRACE(path);
+    std::string contents;
+    std::string error;
+    EXPECT_FALSE(source.Read(path, contents, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
