@@ -52,6 +52,7 @@ int RunShotOfMatch(const ShotCommand& command) {
     HeadlessGame game(setup);
     options.scenes = &game.Scenes();
     options.loop = &game.Loop();
+    options.afterFrame = [&game] { game.CheckCreation(); };
     return RunShot(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "hexgrove shot: %s\n", error.what());

@@ -8,7 +8,15 @@
 #include "game/characters/character_actions.h"
 #include "game/characters/character_movement.h"
 #include "game/characters/player_controller.h"
+#include "game/match/grid_generator.h"
+#include "game/match/level_manager.h"
+#include "game/match/map.h"
 #include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/camera_follow.h"
+#include "game/presentation/ui_manager.h"
+#include "framework/input/input_controller.h"
+#include "framework/levels/environment_manager.h"
+#include "framework/levels/game_levels_controller.h"
 #include "platform/input/input.h"
 #include "platform/physics/components/character_capsule.h"
 #include "platform/physics/components/collider.h"
@@ -149,6 +157,41 @@ void CheckOpponentRoot(const OpponentStateManager& brain, ViolationList& violati
   }
 }
 
+struct ManagerCount {
+  std::string_view name;
+  bool required;
+  bool (*is)(const platform::Component&);
+  int count = 0;
+};
+
+template <typename T>
+bool Is(const platform::Component& component) {
+  return dynamic_cast<const T*>(&component) != nullptr;
+}
+
+// The managers other code reaches through Instance without testing for absence: a match scene
+// holds each once (the map and the environment manager at most once).
+std::array<ManagerCount, 8> Managers() {
+  return {{{"LevelManager", true, &Is<LevelManager>},
+           {"GridGenerator", true, &Is<GridGenerator>},
+           {"UIManager", true, &Is<UIManager>},
+           {"CameraFollow", true, &Is<CameraFollow>},
+           {"GameLevelsController", true, &Is<framework::GameLevelsController>},
+           {"InputController", true, &Is<framework::InputController>},
+           {"Map", false, &Is<Map>},
+           {"EnvironmentManager", false, &Is<framework::EnvironmentManager>}}};
+}
+
+void CheckManagers(const std::array<ManagerCount, 8>& managers, ViolationList& violations) {
+  for (const ManagerCount& manager : managers) {
+    if (manager.count == 0 && manager.required) {
+      violations.Add(Join({"no ", manager.name, " (the match needs one)"}));
+    } else if (manager.count > 1) {
+      violations.Add(Join({std::to_string(manager.count), " ", manager.name, "s (the match takes one)"}));
+    }
+  }
+}
+
 }  // namespace
 
 SceneContractError::SceneContractError(const std::string& scene, std::vector<std::string> violations)
@@ -164,7 +207,9 @@ std::vector<std::string> SceneContract::FindViolations(const platform::Scene& sc
   CheckTable(violations);
   bool hasPlayer = false;
   bool hasPlayerTag = false;
+  std::array<ManagerCount, 8> managers = Managers();
   for (const platform::Component* component : scene.LiveComponents()) {
+    for (ManagerCount& manager : managers) manager.count += manager.is(*component);
     if (const auto* record = dynamic_cast<const CharacterActions*>(component)) {
       CheckCharacter(*record, violations);
     } else if (const auto* movement = dynamic_cast<const CharacterMovement*>(component)) {
@@ -189,6 +234,7 @@ std::vector<std::string> SceneContract::FindViolations(const platform::Scene& sc
       pending.push_back(&child->GetSceneObject());
     }
   }
+  CheckManagers(managers, violations);
   if (!hasPlayer) violations.Add("no player root (a CharacterMovement on a CharacterCapsule)");
   if (!hasPlayerTag) violations.Add("no object is tagged \"Player\"");
   return violations.Take();

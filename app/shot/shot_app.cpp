@@ -99,7 +99,10 @@ int RunShot(const ShotOptions& options) {
       ownLoop = std::make_unique<platform::FrameLoop>(scenes);
       loop = ownLoop.get();
     }
-    loop->RunFrames(options.frames, options.frameStep);
+    for (int frame = 0; frame < options.frames; ++frame) {
+      loop->RunFrame(options.frameStep);
+      if (options.afterFrame) options.afterFrame();
+    }
 
     platform::RenderFrame frame;
     platform::SceneRenderer view;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ struct ShotOptions {
   // Runs the frames (with the caller's input latch, e.g. an autopilot); when null a loop with
   // default settings is made on `scenes`. Must drive `scenes`.
   platform::FrameLoop* loop = nullptr;
+  // Called after every frame; an exception it throws fails the shot (the caller's data checks).
+  std::function<void()> afterFrame;
   std::string fontPath;  // UI font; empty looks for the system's DejaVu Sans
   bool gles = false;     // draw through OpenGL ES 3.0 (what the browser build gets)
 };

@@ -67,6 +67,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
     loop_ = std::make_unique<platform::FrameLoop>(*scenes_, settings);
     loop_->SetInputLatch([this] { pilot_.Drive(); });
     scenes_->LoadNow(0);
+    creation_.ThrowIfFailed();
   } catch (...) {
     loop_.reset();
     scenes_.reset();
@@ -83,6 +84,11 @@ HeadlessGame::~HeadlessGame() {
   framework::GameLevelsController::SetServices(nullptr, nullptr);
   platform::Input::SetBackend(nullptr);
   platform::Input::Reset();
+}
+
+void HeadlessGame::RunFrame() {
+  loop_->RunFrame(kFrameStep);
+  creation_.ThrowIfFailed();
 }
 
 bool HeadlessGame::MatchOver() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/autopilot/autopilot.h"
+#include "app/match_creation_check.h"
 #include "app/sim/match_overrides.h"
 #include "app/sim/match_result.h"
 #include "app/sim/temp_folder.h"
@@ -42,14 +43,16 @@ class HeadlessGame {
   };
 
   // Builds everything and loads the match scene. Throws OverrideError for overrides the scene
-  // cannot take, platform::AssetError for bad files and game::SceneContractError for a scene
-  // that breaks the contract.
+  // cannot take, platform::AssetError for bad files, game::SceneContractError for a scene that
+  // breaks the contract and ContentError when a creation step logged an error.
   explicit HeadlessGame(const Setup& setup);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  void RunFrame() { loop_->RunFrame(kFrameStep); }
+  // One frame; throws ContentError when the frame finished building a match whose data logged an
+  // error (see MatchCreationCheck).
+  void RunFrame();
   void RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
   }
@@ -60,6 +63,8 @@ class HeadlessGame {
   // How the running match stands now (its verdict once it has ended).
   MatchResult ReadResult(int match) const;
   static bool MatchOver();
+  // Throws ContentError when building the current match logged an error.
+  void CheckCreation() const { creation_.ThrowIfFailed(); }
 
   platform::SceneManager& Scenes() { return *scenes_; }
   platform::FrameLoop& Loop() { return *loop_; }
@@ -68,6 +73,7 @@ class HeadlessGame {
   const std::string& DataFolder() const { return temp_.Path(); }
 
  private:
+  MatchCreationCheck creation_;  // first: it must see the whole life of the scene
   TempFolder temp_;
   platform::PreferencesStore preferences_;
   platform::AnalyticsClient analytics_;

@@ -171,6 +171,7 @@ void Scene::RunPendingStarts() {
     }
     if (!anyReady) break;
   }
+  firstStartsDone_ = true;
 }
 
 std::vector<Component*>& Scene::TickList(Hook hook) {

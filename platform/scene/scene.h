@@ -88,6 +88,10 @@ class Scene {
     return nullptr;
   }
 
+  // True from the scene's creation until its first objects have had their first activation
+  // (the first RunPendingStarts): errors logged meanwhile are errors of building the scene.
+  bool InCreation() const { return !firstStartsDone_; }
+
   // Frame loop entry points, in the order the loop calls them.
   void RunPendingStarts();
   void PhysicsStep(float step);
@@ -126,6 +130,7 @@ class Scene {
   std::vector<Component*> lateFrameTicks_;
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;
+  bool firstStartsDone_ = false;
   std::vector<Component*> startScratch_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Transform*> movedTransforms_;

@@ -57,6 +57,7 @@ TEST(BadContent, EveryReproducerIsRefusedWithFilePlaceAndReason) {
     setup.overrides = OverridesOf(reproducer);
     try {
       HeadlessGame game(setup);
+      game.RunFrame();  // the first activations: the board is laid here
       ADD_FAILURE() << "started: " << reproducer["fault"].get<std::string>();
     } catch (const std::exception& error) {
       const std::string message = error.what();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/assets/folder_asset_source.h"
 #include "support/scratch_folder.h"
@@ -58,10 +59,14 @@ TEST(FolderAssetSourceTest, ReadsFilesBelowItsRootAndReportsMissingOnes) {
 // block the read until something writes to it).
 TEST(FolderAssetSourceTest, ReadsOnlyRegularFiles) {
   const std::filesystem::path root = testing_support::MakeScratchFolder("assets-");
-  ASSERT_EQ(::mkfifo((root / "pipe.json").c_str(), 0600), 0);
+  std::vector<const char*> paths = {"folder.json"};
   std::filesystem::create_directories(root / "folder.json");
+#ifndef __EMSCRIPTEN__  // the browser's file system has no pipes
+  ASSERT_EQ(::mkfifo((root / "pipe.json").c_str(), 0600), 0);
+  paths.push_back("pipe.json");
+#endif
   FolderAssetSource source(root.string());
-  for (const char* path : {"pipe.json", "folder.json"}) {
+  for (const char* path : paths) {
     SCOPED_TRACE(path);
     std::string contents;
     std::string error;
