@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/desktop/desktop_app.h"
+#include "app/desktop/error_scene.h"
+#include "app/desktop/exit_codes.h"
+#include "app/match_creation_check.h"
 #include "app/game_setup.h"
 #include "app/shot/shot_app.h"
 #include "app/sim/headless_game.h"
 #include "platform/assets/folder_asset_source.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/loop/scene_manager.h"
 
@@ -18,16 +24,48 @@ int RunDesktopGame(uint64_t seed) {
   try {
     platform::Random::Shared().Seed(seed);
     auto source = std::make_shared<platform::FolderAssetSource>(GameSetup::DefaultAssetFolder());
-    platform::SceneManager scenes;
-    GameSetup::AddScenes(scenes, source);
     DesktopOptions options;
-    options.scenes = &scenes;
     options.loop = GameSetup::LoopSettings(*source);
-    return RunDesktop(options);
+    return RunDesktopGameOn(source, options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "hexgrove: %s\n", error.what());
-    return 1;
+    return kExitFailure;
   }
+}
+
+int RunDesktopGameOn(std::shared_ptr<platform::AssetSource> source, DesktopOptions options) {
+  MatchCreationCheck creation;
+  platform::SceneManager scenes;
+  GameSetup::AddScenes(scenes, source);
+  // Broken data shows its error in the window rather than an empty or half-built match.
+  std::string shownError;
+  const int errorScene =
+      scenes.AddScene("error", [&shownError](platform::Scene& scene) { ErrorScene::Build(scene, shownError); });
+  const auto showError = [&](const std::string& message, bool now) {
+    shownError = message;
+    platform::Log::Error("hexgrove: the match was not started: " + message);
+    if (now) {
+      scenes.LoadNow(errorScene);
+    } else {
+      scenes.RequestLoad(errorScene);  // between frames, as a reload would
+    }
+  };
+  try {
+    scenes.LoadNow(0);
+    if (!creation.FirstError().empty()) showError(creation.FirstError(), true);
+  } catch (const std::exception& error) {
+    showError(error.what(), true);
+  }
+  const std::function<void(int)> callerAfterFrame = options.afterFrame;
+  options.afterFrame = [&](int frame) {
+    if (shownError.empty() && !creation.FirstError().empty() && scenes.ActiveIndex() != errorScene) {
+      showError(creation.FirstError(), false);
+    }
+    if (callerAfterFrame) callerAfterFrame(frame);
+  };
+  options.scenes = &scenes;
+  const int code = RunDesktop(options);
+  return code == kExitOk && !shownError.empty() ? kExitFailure : code;
 }
 
 int RunShotOfMatch(const ShotCommand& command) {

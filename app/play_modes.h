@@ -1,12 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "app/desktop/desktop_app.h"
+
+namespace platform {
+class AssetSource;
+}
 
 namespace app {
 
 // The windowed game on the shipped assets, with the player's real progress.
 int RunDesktopGame(uint64_t seed);
+// The windowed game on `source`'s files with `options` (its scenes are set here). A match whose
+// data fails to load or logs an error while it is built is replaced by a scene showing the
+// error; the run then ends with exit code 1.
+int RunDesktopGameOn(std::shared_ptr<platform::AssetSource> source, DesktopOptions options);
 
 // An offscreen picture of an autopiloted match after `frames` frames.
 struct ShotCommand {
