@@ -19,6 +19,7 @@
 #include "game/presentation/camera_rotate.h"
 #include "game/presentation/leaderboard_item.h"
 #include "game/presentation/level_label.h"
+#include "game/presentation/pause_menu.h"
 #include "game/presentation/reload.h"
 #include "game/presentation/ui_manager.h"
 #include "game/presentation/water_gauge.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
 
   // Presentation.
   registry.Register<UIManager>("UIManager");
+  registry.Register<PauseMenu>("PauseMenu");
   registry.Register<LeaderboardItem>("LeaderboardItem");
   registry.Register<Reload>("Reload");
   registry.Register<CameraFollow>("CameraFollow");
@@ -59,6 +61,8 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
 
   registry.RegisterMethod<Reload>("ReloadScene", &Reload::ReloadScene);
   registry.RegisterMethod<UIManager>("WinGame", &UIManager::WinGame);
+  registry.RegisterMethod<PauseMenu>("Pause", &PauseMenu::Pause);
+  registry.RegisterMethod<PauseMenu>("Resume", &PauseMenu::Resume);
   registry.RegisterMethod<UIManager>("LoseGame", &UIManager::LoseGame);
   registry.RegisterMethod<UIManager>("TryAgain", &UIManager::TryAgain);
   registry.RegisterMethod<UIManager>("SetGallonFill", &UIManager::SetGallonFill);

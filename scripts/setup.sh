@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libsdl2-dev libepoxy-dev
           libegl-dev libgles-dev libcli11-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libopenal-dev)
 if [[ "${HEXGROVE_WITH_CI_TOOLS:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick)
 fi

@@ -34,9 +34,12 @@ int CheckOptions(const DesktopOptions& options) {
 #include <string>
 #include <string_view>
 
+#include "app/audio/game_audio.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/desktop/pictures_folder.h"
 #include "app/desktop/screenshot_writer.h"
 #include "app/desktop/window_events.h"
+#include "platform/core/app_control.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -125,7 +128,32 @@ WindowRequests PollEvents(platform::SdlInput& input, FramePacer& pacer) {
   WindowRequests requests;
   SDL_Event event;
   while (SDL_PollEvent(&event)) WindowEvents::Handle(event, input, pacer, requests);
+  // The game's pause panel follows the flag; Escape also closes it again.
+  if (requests.togglePause) platform::Time::SetPaused(!platform::Time::Paused());
+  if (requests.pause) platform::Time::SetPaused(true);
   return requests;
+}
+
+// Lets the pause panel offer Quit while the window runs.
+class QuitSupportScope {
+ public:
+  QuitSupportScope() { platform::AppControl::SetQuitSupported(true); }
+  ~QuitSupportScope() {
+    platform::AppControl::SetQuitSupported(false);
+    platform::AppControl::TakeQuitRequest();
+  }
+  QuitSupportScope(const QuitSupportScope&) = delete;
+  QuitSupportScope& operator=(const QuitSupportScope&) = delete;
+};
+
+void SaveScreenshot(const DesktopOptions& options, int width, int height) {
+  try {
+    const std::string folder = options.screenshotFolder.empty() ? PicturesFolder::Resolve() : options.screenshotFolder;
+    const std::string path = ScreenshotWriter::Save(folder, width, height);
+    platform::Log::Info("hexgrove: screenshot saved to " + path);
+  } catch (const std::exception& error) {
+    platform::Log::Error(std::string("hexgrove: screenshot not saved: ") + error.what());
+  }
 }
 
 int RunWindow(const DesktopOptions& options, Window& window) {
@@ -137,6 +165,8 @@ int RunWindow(const DesktopOptions& options, Window& window) {
     return kExitFailure;
   }
 
+  QuitSupportScope quitSupport;
+  GameAudio audio(GameAudio::OpenDefaultBackend());
   platform::SceneManager& scenes = *options.scenes;
   if (!scenes.ActiveScene()) scenes.LoadNow(0);
   platform::FrameLoop loop(scenes, options.loop);
@@ -149,7 +179,7 @@ int RunWindow(const DesktopOptions& options, Window& window) {
 
   for (int shown = 0; options.maxFrames <= 0 || shown < options.maxFrames;) {
     const WindowRequests events = PollEvents(input, pacer);
-    if (events.quit) break;
+    if (events.quit || platform::AppControl::TakeQuitRequest()) break;
     if (pacer.Paused()) {
       SDL_WaitEventTimeout(nullptr, 100);  // sleep until something happens to the window
       continue;
@@ -167,15 +197,10 @@ int RunWindow(const DesktopOptions& options, Window& window) {
     input.SetViewport(windowWidth, windowHeight, width, height);
 
     loop.RunFrame(step);
+    audio.Update();
     if (platform::Scene* scene = scenes.ActiveScene()) view.Fill(*scene, width, height, frame);
     renderer->Render(frame, platform::RenderTarget{0, width, height});
-    if (events.screenshot) {
-      try {
-        platform::Log::Info("hexgrove: saved " + ScreenshotWriter::Save(options.screenshotFolder, width, height));
-      } catch (const std::exception& error) {
-        platform::Log::Error(std::string("hexgrove: screenshot not saved: ") + error.what());
-      }
-    }
+    if (events.screenshot) SaveScreenshot(options, width, height);
     SDL_GL_SwapWindow(window.Handle());
     ++shown;
     if (options.afterFrame) options.afterFrame(shown);

@@ -21,7 +21,7 @@ struct DesktopOptions {
   int height = 960;
   std::string title = "Hexgrove";
   std::string fontPath;                // UI font; empty looks for the system's DejaVu Sans
-  std::string screenshotFolder = ".";  // where F12 saves pictures
+  std::string screenshotFolder;        // where F12 saves pictures; empty: the pictures folder
   // SDL's "offscreen" and "dummy" video drivers mean there is no display, unless the user asked
   // for them (SDL_VIDEODRIVER) or this is set (tests, tools).
   bool allowHeadlessVideo = false;
@@ -32,7 +32,9 @@ struct DesktopOptions {
 
 // Plays the scenes in a resizable SDL2 window with an OpenGL 3.3 core context: the frame loop
 // at the game's target frame rate (60 when unset), paused while the window is unfocused or
-// minimised; F12 saves a screenshot, Escape or closing the window quits. Returns 0 on a normal
+// minimised (the game's pause panel shows on return); Escape pauses and resumes, F12 saves a
+// screenshot and prints its path, closing the window or the panel's Quit quits. Sound goes
+// through OpenAL where a device opens. Returns 0 on a normal
 // quit, 3 with a message when there is no display or no OpenGL 3.3, 2 without scenes, 1 when
 // something else fails.
 int RunDesktop(const DesktopOptions& options);

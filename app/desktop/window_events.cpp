@@ -19,6 +19,7 @@ void WindowEvents::Handle(const SDL_Event& event, platform::SdlInput& input, Fra
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           pacer.SetFocused(false);
+          requests.pause = true;
           input.ReleaseAll();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -26,6 +27,7 @@ void WindowEvents::Handle(const SDL_Event& event, platform::SdlInput& input, Fra
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           pacer.SetMinimized(true);
+          requests.pause = true;
           input.ReleaseAll();
           break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -38,7 +40,7 @@ void WindowEvents::Handle(const SDL_Event& event, platform::SdlInput& input, Fra
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.scancode == SDL_SCANCODE_F12 && !event.key.repeat) requests.screenshot = true;
-      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) requests.quit = true;
+      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat) requests.togglePause = true;
       break;
     default:
       break;

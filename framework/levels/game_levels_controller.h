@@ -71,6 +71,7 @@ class GameLevelsController : public SingletonComponent<GameLevelsController> {
   int32_t shownLevel = 1;
 
  private:
+  friend struct PlayerSettings;  // the player's switches live in the same store
   static platform::PreferencesStore& Preferences();
   static platform::AnalyticsClient& Analytics();
 

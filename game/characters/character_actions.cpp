@@ -5,6 +5,7 @@
 #include "game/match/grid_element.h"
 #include "game/match/level_manager.h"
 #include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/sound_events.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/physics/components/character_capsule.h"
 #include "platform/physics/components/collider.h"
@@ -41,6 +42,7 @@ uint32_t CharacterActions::GridLayerMask() const {
 void CharacterActions::OnStart() { charMov = GetComponentInParent<CharacterMovement>(); }
 
 void CharacterActions::OnFrame() {
+  UpdateWateringSound();
   if (!LevelManager::IsPlaying()) return;
   if (charMov && animator) animator->SetFloat(kSpeedParameter, charMov->CurrentMovement());
 
@@ -52,6 +54,16 @@ void CharacterActions::OnFrame() {
     ReleaseGridElement();
   }
   if (animator && animator->GetBool(kJetParameter) != flying) animator->SetBool(kJetParameter, flying);
+}
+
+void CharacterActions::UpdateWateringSound() {
+  // The player's jet hisses while it waters in play; checked before the phase test so the
+  // hiss also stops on the frame the match ends.
+  const bool watering = LevelManager::IsPlaying() && jet && jet->ActiveJet() &&
+                        LevelManager::IsMainCharacter(platform::Ref<CharacterActions>(this));
+  if (watering == wateringSound) return;
+  wateringSound = watering;
+  SoundEvents::Raise(watering ? GameSound::WateringStart : GameSound::WateringStop);
 }
 
 void CharacterActions::ReleaseGridElement() {
@@ -94,6 +106,7 @@ void CharacterActions::FindCharacter() {
 
 void CharacterActions::Die() {
   if (jet && jet->ActiveJet()) return;  // a flying character cannot die
+  SoundEvents::Raise(GameSound::Death);
   if (animator) animator->SetTrigger(kFallParameter);
 
   if (charMov) {

@@ -73,9 +73,11 @@ class CharacterActions : public platform::Component {
   void FindGridElement();
   void FindCharacter();
   void ReleaseGridElement();
+  void UpdateWateringSound();
   platform::Routine DestroyAndClearGallons();
 
   platform::Ref<CharacterMovement> charMov;
+  bool wateringSound = false;  // the hiss was raised and not yet stopped
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"
 #include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/sound_events.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/physics/components/collider.h"
 #include "platform/scene/scene.h"
@@ -23,6 +24,7 @@ void WaterGallon::OnTriggerEnter(platform::Collider& other) {
   if (record && record->jet) record->jet->ActivateJet();
   GetScene().Destroy(gallon);
   if (byPlayer) {
+    SoundEvents::Raise(GameSound::Pickup);
     if (UIManager* ui = UIManager::InstanceRef().Live()) ui->SetGallonFill(false);
   }
   // A brain builds its states at its first activation; one that has none yet has nothing to switch.

@@ -8,6 +8,7 @@
 #include "game/match/grid_generator.h"
 #include "game/match/layer.h"
 #include "game/match/level_manager.h"
+#include "game/presentation/sound_events.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/components/particle_effect.h"
@@ -108,15 +109,18 @@ void GridElement::ChangeState() {
       watering.Get()->conqueredLand += 1;
       simpleOwner = watering;
       currentState = State::Simple;
+      if (byPlayer) SoundEvents::Raise(GameSound::Claim);
       break;
     }
     case State::Simple:
       if (owns) {
         currentState = State::Fortified;
         if (byPlayer) LevelUpVFX();
+        if (byPlayer) SoundEvents::Raise(GameSound::Grow);
         OwnerOf(State::Fortified) = watering;
       } else {
         // Knocked back to bare land; the last Simple owner keeps counting it.
+        RaiseKnock(byPlayer, owner);
         currentState = State::Empty;
       }
       break;
@@ -124,19 +128,27 @@ void GridElement::ChangeState() {
       if (owns) {
         currentState = State::MegaFortified;
         if (byPlayer) LevelUpVFX();
+        if (byPlayer) SoundEvents::Raise(GameSound::Grow);
         OwnerOf(State::MegaFortified) = watering;
       } else {
         DestroyLandVFX(owner.Get());
+        RaiseKnock(byPlayer, owner);
         currentState = State::Simple;
       }
       break;
     case State::MegaFortified:
       if (owns) return;  // fully grown
       DestroyLandVFX(owner.Get());
+      RaiseKnock(byPlayer, owner);
       currentState = State::Fortified;
       break;
   }
   FillState(currentState);
+}
+
+void GridElement::RaiseKnock(bool byPlayer, const platform::Ref<CharacterActions>& owner) const {
+  // Only knocks the player takes part in are heard; a rival's fight far away stays quiet.
+  if (byPlayer || (mainCharacter && owner == mainCharacter)) SoundEvents::Raise(GameSound::Knock);
 }
 
 void GridElement::FillState(State state) {

@@ -85,6 +85,7 @@ class GridElement : public platform::Component {
   platform::Ref<CharacterActions>& OwnerOf(State state);
   void RequireLayers() const;
   void LevelUpVFX();
+  void RaiseKnock(bool byPlayer, const platform::Ref<CharacterActions>& owner) const;
   void DestroyLandVFX(const CharacterActions* owner);
   void RestartHighlight();
 

@@ -10,6 +10,7 @@
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/match/map.h"
+#include "game/presentation/sound_events.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/time.h"
@@ -117,12 +118,22 @@ void UIManager::OnFrame() {
 void UIManager::OnPhysicsStep() {
   if (!LevelManager::IsPlaying()) return;
   UpdateLeaderboard();
+  const float before = t;
   t -= platform::Time::FixedDeltaTime();
+  RaiseTick(before, t);
   if (t < 0.0f) {
     FinishTime();  // the timer keeps its last text
     return;
   }
   WriteTimer();
+}
+
+void UIManager::RaiseTick(float before, float after) {
+  // One tick as the countdown passes each of the last whole seconds (5 down to 1).
+  const float crossed = std::ceil(after);
+  if (crossed < std::ceil(before) && crossed >= 1.0f && crossed <= static_cast<float>(kTickSeconds)) {
+    SoundEvents::Raise(GameSound::Tick);
+  }
 }
 
 void UIManager::WriteTimer() {
@@ -181,11 +192,13 @@ void UIManager::WinGame() {
   // rebuild the rows once so the final board marks it. The ranking was sorted in that same step.
   if (LevelManager::IsPlaying()) UpdateLeaderboard();
   if (LevelManager* manager = LevelManager::Live()) manager->gameState = LevelManager::GameState::Win;
+  SoundEvents::Raise(GameSound::Win);
   ShowEndPanel(winPanel);
 }
 
 void UIManager::TryAgain() {
   if (LevelManager* manager = LevelManager::Live()) manager->gameState = LevelManager::GameState::Lose;
+  SoundEvents::Raise(GameSound::Lose);
   ShowEndPanel(tryAgainPanel);
 }
 
@@ -202,6 +215,7 @@ void UIManager::LoseGame() {
     if (layer >= 0) manager->mainCharacter->characterMesh->SetLayer(layer);
   }
   if (manager) manager->gameState = LevelManager::GameState::Lose;
+  SoundEvents::Raise(GameSound::Lose);
   ShowEndPanel(losePanel);
 }
 

@@ -30,6 +30,7 @@ class UIManager : public framework::SingletonComponent<UIManager> {
   static constexpr const char* kDeadPlayerLayer = "DeadPlayer";
   static constexpr int kHintLevel = 1;     // the hint shows on this level only
   static constexpr int32_t kMaxHintHides = 2;  // and at most this many times
+  static constexpr int kTickSeconds = 5;       // the countdown ticks through its last seconds
 
   const char* TypeName() const override { return "UIManager"; }
   void Fields(platform::FieldVisitor& visitor) override;
@@ -74,6 +75,7 @@ class UIManager : public framework::SingletonComponent<UIManager> {
   void FinishTime();
   void ShowEndPanel(const platform::Ref<platform::Panel>& panel);
   void WriteTimer();
+  void RaiseTick(float before, float after);
 
   // One row per character by ranking position (index 0 = least land).
   std::vector<platform::Ref<LeaderboardItem>> leaderboardElements;

@@ -13,6 +13,8 @@ struct TimeState {
   int64_t frameCount = 0;
   int targetFrameRate = -1;
   bool inPhysicsStep = false;
+  // While paused the loop runs no physics step, tick or routine, and game time stands still.
+  bool paused = false;
 };
 
 // Game time as the frame loop publishes it. Read-only for components; the loop writes it.
@@ -29,10 +31,13 @@ class Time {
   static int64_t FrameCount() { return state_.frameCount; }
   static int TargetFrameRate() { return state_.targetFrameRate; }
   static bool InPhysicsStep() { return state_.inPhysicsStep; }
+  static bool Paused() { return state_.paused; }
 
   static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }
   static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step; }
   static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
+  // Takes effect from the next frame; loading a scene ends a pause.
+  static void SetPaused(bool paused) { state_.paused = paused; }
 
   // The frame loop's write access.
   static TimeState& Mutable() { return state_; }

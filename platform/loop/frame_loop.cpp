@@ -8,19 +8,24 @@ namespace platform {
 FrameLoop::FrameLoop(SceneManager& scenes, FrameLoopSettings settings)
     : scenes_(scenes), settings_(settings) {
   Time::SetFixedDeltaTime(settings_.physicsStep);
+  Time::SetPaused(false);  // a new loop starts running
 }
 
 void FrameLoop::RunFrame(float unscaledDelta) {
   TimeState& time = Time::Mutable();
+  const bool paused = time.paused;
   time.unscaledDeltaTime = unscaledDelta;
-  time.deltaTime = unscaledDelta * time.timeScale;
+  time.deltaTime = paused ? 0.0f : unscaledDelta * time.timeScale;
   time.sceneTime += time.deltaTime;
   ++time.frameCount;
 
   if (inputLatch_) inputLatch_();
   Input::Latch();
   Scene* scene = scenes_.ActiveScene();
-  if (scene) {
+  if (scene && paused) {
+    physicsStepsLastFrame_ = 0;
+    scene->PausedFrame();
+  } else if (scene) {
     scene->RunPendingStarts();
 
     accumulator_ += time.deltaTime;
@@ -45,6 +50,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
   }
   if (scenes_.HasPendingLoad()) {
     accumulator_ = 0.0;
+    time.paused = false;  // a fresh scene starts running
     scenes_.PerformPendingLoad();
   }
 }

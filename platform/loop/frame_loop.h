@@ -13,7 +13,8 @@ struct FrameLoopSettings {
 
 // One frame of the engine, in this order: input latch, first activations, physics steps from
 // the accumulator, frame ticks and frame routines, late-frame ticks, deferred destroys, then a
-// pending scene load.
+// pending scene load. While Time::Paused() a frame latches input and runs only the paused-frame
+// hooks (and a pending scene load, which ends the pause): no game time passes.
 class FrameLoop {
  public:
   explicit FrameLoop(SceneManager& scenes, FrameLoopSettings settings = {});

@@ -56,6 +56,9 @@ class Component : public Object {
   virtual void OnPhysicsStep() { unusedTicks_ |= kUnusedPhysicsStep; }
   virtual void OnFrame() { unusedTicks_ |= kUnusedFrame; }
   virtual void OnLateFrame() { unusedTicks_ |= kUnusedLateFrame; }
+  // Instead of OnFrame while the game is paused (a pause menu's buttons); only components that
+  // also tick OnFrame are called.
+  virtual void OnPausedFrame() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}

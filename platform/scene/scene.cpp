@@ -179,6 +179,7 @@ std::vector<Component*>& Scene::TickList(Hook hook) {
     case Hook::PhysicsStep:
       return physicsTicks_;
     case Hook::Frame:
+    case Hook::PausedFrame:
       return frameTicks_;
     case Hook::LateFrame:
       break;
@@ -188,9 +189,9 @@ std::vector<Component*>& Scene::TickList(Hook hook) {
 
 void Scene::Dispatch(Hook hook) {
   std::vector<Component*>& list = TickList(hook);
-  const uint8_t unusedBit = hook == Hook::PhysicsStep ? Component::kUnusedPhysicsStep
-                            : hook == Hook::Frame     ? Component::kUnusedFrame
-                                                      : Component::kUnusedLateFrame;
+  const uint8_t unusedBit = hook == Hook::PhysicsStep                            ? Component::kUnusedPhysicsStep
+                            : hook == Hook::Frame || hook == Hook::PausedFrame ? Component::kUnusedFrame
+                                                                               : Component::kUnusedLateFrame;
   // The list is stable during a walk: entries are only blanked (and swept afterwards), and
   // components added by a hook are appended after `count` and tick from next time. Components
   // that are disabled, inactive, dead or do not use this hook leave the list; enabling them again
@@ -217,6 +218,9 @@ void Scene::Dispatch(Hook hook) {
           break;
         case Hook::LateFrame:
           component->OnLateFrame();
+          break;
+        case Hook::PausedFrame:
+          component->OnPausedFrame();
           break;
       }
     } catch (const std::exception& error) {
@@ -246,6 +250,8 @@ void Scene::Frame(double sceneTime) {
 }
 
 void Scene::LateFrame() { Dispatch(Hook::LateFrame); }
+
+void Scene::PausedFrame() { Dispatch(Hook::PausedFrame); }
 
 void Scene::Destroy(SceneObject& object, float delay) {
   if (!object.IsAlive()) return;

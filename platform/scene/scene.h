@@ -98,12 +98,14 @@ class Scene {
   void Frame(double sceneTime);
   void LateFrame();
   void EndFrame(double sceneTime);
+  // A paused frame: only OnPausedFrame of the frame-ticking components; no routine resumes.
+  void PausedFrame();
 
  private:
   friend class SceneObject;
   friend class Component;
 
-  enum class Hook { PhysicsStep, Frame, LateFrame };
+  enum class Hook { PhysicsStep, Frame, LateFrame, PausedFrame };
 
   void RegisterComponent(Component& component);
   void CreateComponent(Component& component);

@@ -11,7 +11,10 @@ class Button : public Component {
  public:
   const char* TypeName() const override { return "Button"; }
   void Fields(FieldVisitor& visitor) override;
-  void OnFrame() override;
+  void OnFrame() override { TrackPointer(); }
+  // Follows the primary pointer for one frame and clicks on a release inside. OnFrame calls it;
+  // an owner that keeps ticking while the game is paused calls it for its own buttons.
+  void TrackPointer();
 
   void Click() {
     if (interactable) onClick.Invoke();

@@ -105,7 +105,7 @@ void Button::Fields(FieldVisitor& visitor) {
   Field(visitor, "interactable", interactable);
 }
 
-void Button::OnFrame() {
+void Button::TrackPointer() {
   const RectTransform* rect = GetComponent<RectTransform>();
   if (!rect || !interactable) return;
   const Vec2 pointer = Input::PointerPosition();

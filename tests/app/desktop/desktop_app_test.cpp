@@ -11,9 +11,12 @@
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/exit_codes.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/desktop/pictures_folder.h"
 #include "app/desktop/screenshot_writer.h"
 #include "app/desktop/window_events.h"
+#include "platform/core/app_control.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/components/camera.h"
@@ -109,8 +112,9 @@ TEST_F(DesktopAppTest, WithNoDisplayItSaysSoAndExitsWithThree) {
 #if defined(HEXGROVE_HAS_SDL)
 
 // The real loop on SDL's offscreen video driver: frames run and show, input arrives through the
-// window's events, F12 saves a picture and Escape quits.
-TEST_F(DesktopAppTest, RunsFramesTakesInputSavesAScreenshotAndQuitsOnEscape) {
+// window's events, F12 saves a picture, Escape pauses (frames still show, nothing ticks) and a
+// quit request (the pause panel's Quit) ends the loop.
+TEST_F(DesktopAppTest, RunsFramesTakesInputSavesAScreenshotPausesOnEscapeAndQuitsOnRequest) {
   EnvironmentGuard headless("SDL_VIDEODRIVER", "offscreen");
   options_.maxFrames = 20;
   std::vector<int> shown;
@@ -132,13 +136,22 @@ TEST_F(DesktopAppTest, RunsFramesTakesInputSavesAScreenshotAndQuitsOnEscape) {
       event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
       SDL_PushEvent(&event);
     }
+    if (frame == 5) {
+      EXPECT_TRUE(platform::Time::Paused());
+      EXPECT_TRUE(platform::AppControl::QuitSupported());
+      platform::AppControl::RequestQuit();
+    }
   };
   const int result = RunDesktop(options_);
+  const bool paused = platform::Time::Paused();
+  platform::Time::SetPaused(false);
   if (result == kExitNoDisplay) GTEST_SKIP() << "no GL window on the offscreen driver: " << log_.Errors().back();
   ASSERT_EQ(result, kExitOk) << (log_.Errors().empty() ? "" : log_.Errors().back());
 
-  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(recorder_->frames, 3);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(recorder_->frames, 3) << "paused frames tick nothing";
+  EXPECT_FALSE(platform::AppControl::QuitSupported()) << "only while the window runs";
   EXPECT_EQ(platform::Screen::Width(), 540);
   EXPECT_EQ(platform::Screen::Height(), 960);
   ASSERT_EQ(recorder_->presses.size(), 1u);
@@ -189,6 +202,7 @@ TEST(WindowEventsTest, FocusAndMinimisingPauseAndLosingFocusLetsGoOfInput) {
 
   WindowEvents::Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), input, pacer, requests);
   EXPECT_TRUE(pacer.Paused());
+  EXPECT_TRUE(requests.pause) << "the game pauses too, so its panel shows on return";
   const platform::RawInput released = input.Collect();
   EXPECT_FALSE(released.pointerHeld);
   EXPECT_TRUE(released.pointerReleasedSinceLatch);
@@ -202,21 +216,24 @@ TEST(WindowEventsTest, FocusAndMinimisingPauseAndLosingFocusLetsGoOfInput) {
   EXPECT_FALSE(pacer.Paused());
   EXPECT_FALSE(requests.quit);
   EXPECT_FALSE(requests.screenshot);
+  EXPECT_FALSE(requests.togglePause);
 }
 
-TEST(WindowEventsTest, F12AsksForAScreenshotAndEscapeOrClosingForTheEnd) {
+TEST(WindowEventsTest, F12AsksForAScreenshotEscapeForThePauseAndClosingForTheEnd) {
   struct Case {
     const char* name;
     SDL_Event event;
     bool screenshot;
     bool quit;
+    bool togglePause = false;
   };
   SDL_Event close{};
   close.type = SDL_QUIT;
   const Case cases[] = {
       {"F12", KeyDown(SDL_SCANCODE_F12), true, false},
       {"held F12 repeating", KeyDown(SDL_SCANCODE_F12, true), false, false},
-      {"Escape", KeyDown(SDL_SCANCODE_ESCAPE), false, true},
+      {"Escape", KeyDown(SDL_SCANCODE_ESCAPE), false, false, true},
+      {"held Escape repeating", KeyDown(SDL_SCANCODE_ESCAPE, true), false, false, false},
       {"window closed", close, false, true},
       {"W", KeyDown(SDL_SCANCODE_W), false, false},
   };
@@ -227,6 +244,7 @@ TEST(WindowEventsTest, F12AsksForAScreenshotAndEscapeOrClosingForTheEnd) {
     WindowEvents::Handle(c.event, input, pacer, requests);
     EXPECT_EQ(requests.screenshot, c.screenshot) << c.name;
     EXPECT_EQ(requests.quit, c.quit) << c.name;
+    EXPECT_EQ(requests.togglePause, c.togglePause) << c.name;
   }
 }
 
@@ -250,6 +268,39 @@ TEST(ScreenshotWriterTest, NamesFollowTheClockAndNeverOverwrite) {
   EXPECT_EQ(std::filesystem::path(ScreenshotWriter::FreeName(folder.string(), when)).filename(),
             "hexgrove-20240307-090503-3.png");
   std::filesystem::remove_all(folder);
+}
+
+// F12's folder: the XDG pictures folder when the user-dirs file names one that exists, else the
+// data folder (made when missing).
+TEST(PicturesFolderTest, UserDirsPicturesFolderWhenItExistsElseTheDataFolder) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;  // relative to the home folder; "" for none
+  };
+  const Case cases[] = {
+      {"quoted with $HOME", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/Bilder"},
+      {"indented, CRLF", "  XDG_PICTURES_DIR=\"$HOME/Pics\"\r\n", "/Pics"},
+      {"disabled (bare $HOME)", "XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+      {"absent", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string parsed = PicturesFolder::ParseUserDirs(c.text, "/home/u");
+    EXPECT_EQ(parsed, *c.expected ? std::string("/home/u") + c.expected : std::string()) << c.name;
+  }
+
+  const std::filesystem::path home = testing_support::MakeScratchFolder("pictures_home");
+  std::filesystem::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+  EnvironmentGuard homeGuard("HOME", home.c_str());
+  EnvironmentGuard configGuard("XDG_CONFIG_HOME", nullptr);
+  EnvironmentGuard picturesGuard("XDG_PICTURES_DIR", nullptr);
+  EnvironmentGuard dataGuard("HEXGROVE_DATA_DIR", (home / "data").c_str());
+  EXPECT_EQ(PicturesFolder::Resolve(), (home / "data").string()) << "the named folder does not exist";
+  EXPECT_TRUE(std::filesystem::is_directory(home / "data"));
+  std::filesystem::create_directories(home / "Pictures");
+  EXPECT_EQ(PicturesFolder::Resolve(), (home / "Pictures").string());
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// One frame of the real match scene drawn at the portrait reference size (1080 x 1920): the
+// scene adapter plus the GL render, finished on the device. Mid-match, so beams, gallons and
+// claimed land are on screen.
+#include <benchmark/benchmark.h>
+
+#include "app/game_setup.h"
+#include "app/sim/headless_game.h"
+#include "platform/core/log.h"
+#include "platform/render/scene_view/scene_renderer.h"
+
+#if defined(HEXGROVE_HAS_GL) && defined(HEXGROVE_HAS_EGL)
+#include <epoxy/gl.h>
+
+#include "bench/offscreen_target.h"
+
+namespace app {
+namespace {
+
+void BM_MatchFrameRender(benchmark::State& state) {
+  bench_support::Offscreen& offscreen = bench_support::SharedOffscreen();
+  if (!offscreen.context) {
+    state.SkipWithError(("no offscreen GL: " + offscreen.failure).c_str());
+    return;
+  }
+  offscreen.context->MakeCurrent();
+  platform::Log::SetQuiet(true);
+  HeadlessGame::Setup setup;
+  setup.assetFolder = GameSetup::DefaultAssetFolder();
+  setup.seed = 3;
+  HeadlessGame game(setup);
+  game.RunFrames(20 * 60);
+  platform::SceneRenderer view;
+  platform::RenderFrame frame;
+  const int width = bench_support::kOffscreenWidth;
+  const int height = bench_support::kOffscreenHeight;
+  for (auto _ : state) {
+    view.Fill(*game.Scenes().ActiveScene(), width, height, frame);
+    offscreen.renderer->Render(frame, offscreen.target->Target());
+    glFinish();  // count the rasterising, not just the submission
+  }
+  const platform::RenderStats& stats = offscreen.renderer->LastFrameStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["gl_errors"] = offscreen.renderer->GlErrorCount();
+  platform::Log::SetQuiet(false);
+}
+BENCHMARK(BM_MatchFrameRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace app
+
+#endif
