@@ -1,6 +1,7 @@
 #include "app/sim/headless_game.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/game_setup.h"
 #include "app/sim/overriding_asset_source.h"
@@ -12,6 +13,7 @@
 #include "platform/assets/asset_library.h"
 #include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/folder_asset_source.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
@@ -101,11 +103,37 @@ MatchResult HeadlessGame::PlayMatch(int match) {
   const LevelManager* level = LevelManager::Live();
   const float matchTime = level ? level->time : 0.0f;
   const float limit = Autopilot::kStartDelay + matchTime + kOvertimeSeconds;
+  reportedOutside_.clear();
   for (float elapsed = 0.0f; elapsed < limit; elapsed += kFrameStep) {
     RunFrame();
+    CheckWalls();
     if (MatchOver()) return ReadResult(match);
   }
   return ReadResult(match);
+}
+
+int HeadlessGame::CheckWalls() {
+  const LevelManager* level = LevelManager::Live();
+  const game::GridGenerator* board = game::GridGenerator::Live();
+  if (!level || !board || !board->Built()) return 0;
+  const game::GridGenerator::Rect walls = board->InsideWalls();
+  int outside = 0;
+  for (const auto& entry : level->characters) {
+    const game::CharacterActions* character = entry.Live();  // the dead are gone from the board
+    if (!character) continue;
+    const platform::Transform* root = character->GetTransform().Parent();
+    const platform::Vec3 position = (root ? *root : character->GetTransform()).Position();
+    if (walls.Contains(position.x, position.z)) continue;
+    ++outside;
+    if (std::find(reportedOutside_.begin(), reportedOutside_.end(), character) != reportedOutside_.end()) {
+      continue;
+    }
+    reportedOutside_.push_back(character);
+    char where[96];
+    std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", position.x, position.y, position.z);
+    platform::Log::Error(character->name + " is outside the walls at " + where);
+  }
+  return outside;
 }
 
 void HeadlessGame::AwaitNextMatch() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/autopilot.h"
 #include "app/match_creation_check.h"
@@ -17,6 +18,9 @@
 
 namespace platform {
 class AssetSource;
+}
+namespace game {
+class CharacterActions;
 }
 
 namespace app {
@@ -65,6 +69,9 @@ class HeadlessGame {
   static bool MatchOver();
   // Throws ContentError when building the current match logged an error.
   void CheckCreation() const { creation_.ThrowIfFailed(); }
+  // Logs an error for every living character whose root stands outside the board's walls, once
+  // per character and match; returns how many are outside now.
+  int CheckWalls();
 
   platform::SceneManager& Scenes() { return *scenes_; }
   platform::FrameLoop& Loop() { return *loop_; }
@@ -81,6 +88,7 @@ class HeadlessGame {
   Autopilot pilot_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::unique_ptr<platform::FrameLoop> loop_;
+  std::vector<const game::CharacterActions*> reportedOutside_;  // this match's escapees
 };
 
 }  // namespace app

@@ -93,6 +93,10 @@ float GridGenerator::MaxHeight() const {
   return (TileWidth() * static_cast<float>(height)) * kRowSpacing;
 }
 
+GridGenerator::Rect GridGenerator::InsideWalls() const {
+  return {-kLeftWallOffset, MaxWidth() - kRightWallInset, MinHeight(), MaxHeight() - kFarWallInset};
+}
+
 void GridGenerator::GenerateGrid() {
   if (!gridElement) throw std::invalid_argument("GridGenerator: 'gridElement' is not set");
   gridElements.assign(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
@@ -127,12 +131,16 @@ void GridGenerator::GenerateBoundaries() {
   const float maxWidth = MaxWidth();
   const float maxHeight = MaxHeight();
   const float sideLength = TileWidth() * static_cast<float>(height);
-  const platform::Vec3 longWall(maxWidth + kWallOverhang, kWallHeight, 0.0f);
-  const platform::Vec3 sideWall(sideLength, kWallHeight, 0.0f);
-  SpawnWall(platform::Vec3(maxWidth * 0.5f, 0.0f, 0.0f), longWall, false);
-  SpawnWall(platform::Vec3(maxWidth * 0.5f, 0.0f, maxHeight - kFarWallInset), longWall, false);
-  SpawnWall(platform::Vec3(-kLeftWallOffset, 0.0f, maxHeight * 0.5f), sideWall, true);
-  SpawnWall(platform::Vec3(maxWidth - kRightWallInset, 0.0f, maxHeight * 0.5f), sideWall, true);
+  const platform::Vec3 longWall(maxWidth + kWallOverhang, kWallHeight, kWallThickness);
+  const platform::Vec3 sideWall(sideLength, kWallHeight, kWallThickness);
+  // Each inner face stands where the rectangle of InsideWalls() has its side; the depth goes
+  // outward from it.
+  const Rect inside = InsideWalls();
+  const float half = kWallThickness * 0.5f;
+  SpawnWall(platform::Vec3(maxWidth * 0.5f, 0.0f, inside.minZ - half), longWall, false);
+  SpawnWall(platform::Vec3(maxWidth * 0.5f, 0.0f, inside.maxZ + half), longWall, false);
+  SpawnWall(platform::Vec3(inside.minX - half, 0.0f, maxHeight * 0.5f), sideWall, true);
+  SpawnWall(platform::Vec3(inside.maxX + half, 0.0f, maxHeight * 0.5f), sideWall, true);
 }
 
 void GridGenerator::SpawnWall(const platform::Vec3& position, const platform::Vec3& colliderSize,

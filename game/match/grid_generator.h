@@ -23,6 +23,9 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   static constexpr float kRowSpacing = 0.862f;  // row pitch as a fraction of the tile width
   static constexpr float kWallHeight = 20.0f;
   static constexpr float kWallOverhang = 10.0f;  // extra length of the near and far walls
+  // Depth of every wall, outward from its inner face. A wall of no depth lets a character that
+  // is pushed (by a rival, or a long step) past its plane be resolved out on the far side.
+  static constexpr float kWallThickness = 4.0f;
   static constexpr int kMaxYawDegrees = 180;
   // Largest width or height a file may give (40,000 tiles).
   static constexpr int32_t kMaxSide = 200;
@@ -57,6 +60,18 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   float MaxWidth() const;
   float MinHeight() const { return 0.0f; }
   float MaxHeight() const;
+  // The rectangle in world x and z that the four walls enclose: the near wall stands on z = 0,
+  // the far one 0.5 inside MaxHeight, the left one 0.5 outside x = 0 and the right one 0.8
+  // inside MaxWidth. A character's root never leaves it (valid once the board is built).
+  struct Rect {
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minZ = 0.0f;
+    float maxZ = 0.0f;
+    bool Contains(float x, float z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+    Rect Inset(float margin) const { return {minX + margin, maxX - margin, minZ + margin, maxZ - margin}; }
+  };
+  Rect InsideWalls() const;
   // Whether the board has been laid.
   bool Built() const { return !gridElements.empty(); }
 

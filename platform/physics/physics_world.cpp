@@ -431,20 +431,8 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
     }
     if (deepest < 0) break;
 
-    // Push out of the deepest overlap. Walkable ground lifts the capsule straight up (no creep
-    // down slopes); steep ground pushes it back level (no climbing); the rest along the normal.
     const Contact& contact = touchingContacts_[deepest];
-    const float depth = -contact.separation;
-    const Vec3& n = contact.normal;
-    const Vec2 level{n.x, n.z};
-    const float levelLength = glm::length(level);
-    Vec3 push = n * depth;
-    if (n.y >= capsuleCosSlope_ && n.y > 1e-3f) {
-      push = Vec3{0.0f, depth / n.y, 0.0f};
-    } else if (n.y > 0.0f && levelLength > 0.05f) {
-      push = Vec3{level.x, 0.0f, level.y} * (depth / (levelLength * levelLength));
-    }
-    position += push;
+    position += CapsulePush(contact);
     shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
     RecordCapsuleContact(touchingOthers_[deepest], contact);
   }
@@ -454,6 +442,44 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
       RecordCapsuleContact(touchingOthers_[i], touchingContacts_[i]);
     }
   }
+  // A body that keeps pressing in (a rival squeezing the capsule into a corner) may have pushed
+  // it into fixed geometry. Colliders without a body have the last word: the capsule ends free
+  // of them, and is left overlapping the body instead. A body's push can carry the capsule past
+  // what was gathered for this step, so the fixed colliders are gathered again where it is now.
+  for (int pass = 0; pass < kCapsulePasses; ++pass) {
+    GatherBlockers(shape.bounds.Inflated(skin), self, mover.def.collisionMask, true);
+    Contact deepest;
+    uint32_t deepestOther = 0;
+    bool overlapping = false;
+    for (uint32_t other : candidates_) {
+      Contact contact;
+      ++shapeTests_;
+      if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
+      if (!overlapping || contact.separation < deepest.separation) {
+        deepest = contact;
+        deepestOther = other;
+        overlapping = true;
+      }
+    }
+    if (!overlapping) break;
+    position += CapsulePush(deepest);
+    shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+    RecordCapsuleContact(deepestOther, deepest);
+  }
+}
+
+// Out of one overlap. Walkable ground lifts the capsule straight up (no creep down slopes);
+// steep ground pushes it back level (no climbing); the rest along the normal.
+Vec3 PhysicsWorld::CapsulePush(const Contact& contact) const {
+  const float depth = -contact.separation;
+  const Vec3& n = contact.normal;
+  const Vec2 level{n.x, n.z};
+  const float levelLength = glm::length(level);
+  if (n.y >= capsuleCosSlope_ && n.y > 1e-3f) return Vec3{0.0f, depth / n.y, 0.0f};
+  if (n.y > 0.0f && levelLength > 0.05f) {
+    return Vec3{level.x, 0.0f, level.y} * (depth / (levelLength * levelLength));
+  }
+  return n * depth;
 }
 
 void PhysicsWorld::RecordCapsuleContact(uint32_t other, const Contact& contact) {

@@ -157,6 +157,7 @@ class PhysicsWorld {
   // Collects into candidates_ the enabled non-trigger colliders near `bounds` that a mover
   // with `mask` collides with, skipping `self` (and bodies when `staticOnly`).
   void GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask, bool staticOnly);
+  Vec3 CapsulePush(const Contact& contact) const;
   void ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
                           const Vec3& moveDirection);
   void RecordCapsuleContact(uint32_t other, const Contact& contact);

@@ -34,6 +34,7 @@
 #include "platform/physics/components/character_capsule.h"
 #include "platform/physics/components/hex_prism_collider.h"
 #include "platform/physics/components/physics.h"
+#include "platform/physics/components/rigid_body.h"
 #include "platform/physics/components/sphere_collider.h"
 #include "platform/render/components/animation_controller.h"
 #include "platform/render/components/highlight_effect.h"
@@ -203,6 +204,7 @@ struct MatchOptions {
   bool withHud = true;
   bool withPlayerMovement = false;  // the movement model stays off unless a test needs it
   bool opponentBrains = false;      // opponents' state machines stay off unless a test needs them
+  bool opponentBodies = false;      // opponents get a rigid body, as in the game's scene
   bool playerLast = false;          // list the player after the opponents in the cast
   float matchTime = 120.0f;
   float rateOfDescent = 0.0f;  // the tanks never drain unless a test says so
@@ -397,6 +399,7 @@ class MatchScene : public testing_support::SceneFixture {
       character.movement = &root.AddComponent<CharacterMovement>();
       if (!options.withPlayerMovement) character.movement->SetEnabled(false);
     } else {
+      if (options.opponentBodies) root.AddComponent<platform::RigidBody>().useGravity = false;
       if (options.colliders) root.AddComponent<platform::SphereCollider>().radius = 0.5f;
       // Without a brain of its own running, the root is still recognisable as an opponent's.
       character.brain = &root.AddComponent<OpponentStateManager>();

@@ -127,11 +127,12 @@ TEST_F(TenByTenBoard, BuildsFourWallsAroundTheBoard) {
     Vec3 size;
     bool turned;
   };
+  // Inner faces on z = 0, z = 8.12, x = -0.5 and x = 9.2; each wall 4 deep outward from there.
   const Case cases[] = {
-      {"near", {5, 0, 0}, {20, 20, 0}, false},
-      {"far", {5, 0, 8.12f}, {20, 20, 0}, false},
-      {"left", {-0.5f, 0, 4.31f}, {10, 20, 0}, true},
-      {"right", {9.2f, 0, 4.31f}, {10, 20, 0}, true},
+      {"near", {5, 0, -2}, {20, 20, 4}, false},
+      {"far", {5, 0, 10.12f}, {20, 20, 4}, false},
+      {"left", {-2.5f, 0, 4.31f}, {10, 20, 4}, true},
+      {"right", {11.2f, 0, 4.31f}, {10, 20, 4}, true},
   };
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(cases[i].name);

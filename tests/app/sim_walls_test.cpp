@@ -1,0 +1,38 @@
+// The sim's own watch over the walls: a character whose root stands outside them is an error in
+// the log, once per character and match.
+
+#include <gtest/gtest.h>
+
+#include "app/sim/headless_game.h"
+#include "app/sim/sim_runner.h"
+#include "game/match/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/physics/components/physics.h"
+
+namespace app {
+namespace {
+
+TEST(SimWalls, ACharacterOutsideTheWallsIsLoggedOncePerMatch) {
+  platform::LogCapture log;
+  HeadlessGame::Setup setup;
+  setup.assetFolder = SimRunner::DefaultAssetFolder();
+  HeadlessGame game(setup);
+  game.RunFrames(2);
+  EXPECT_EQ(game.CheckWalls(), 0);
+  EXPECT_TRUE(log.Errors().empty());
+
+  const game::LevelManager* level = game::LevelManager::Live();
+  ASSERT_NE(level, nullptr);
+  platform::Transform* root = level->mainCharacter->GetTransform().Parent();
+  ASSERT_NE(root, nullptr);
+  root->SetPosition(platform::Vec3(-3.0f, 2.0f, 4.0f));
+  EXPECT_EQ(game.CheckWalls(), 1);
+  EXPECT_EQ(game.CheckWalls(), 1);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Player is outside the walls at (-3.00, 2.00, 4.00)"),
+            std::string::npos)
+      << log.Errors()[0];
+}
+
+}  // namespace
+}  // namespace app
