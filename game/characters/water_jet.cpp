@@ -134,10 +134,12 @@ platform::Transform& WaterJet::SpawnGallon() {
   }
   const platform::Vec3 origin = character ? character->GetTransform().Position()
                                           : GetTransform().Position();
+  // The board's bounds reach past the right and far walls; only the area inside the walls,
+  // short of their faces, is where a walking character can reach a gallon.
+  const GridGenerator::Rect area = board->InsideWalls().Inset(kGallonWallMargin);
   bool clamped = false;
   const platform::Vec3 position =
-      GallonPosition(origin, board->MinWidth(), board->MaxWidth(), board->MinHeight(),
-                     board->MaxHeight(), clamped);
+      GallonPosition(origin, area.minX, area.maxX, area.minZ, area.maxZ, clamped);
   if (clamped) {
     char message[192];
     std::snprintf(message, sizeof message,

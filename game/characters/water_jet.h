@@ -29,6 +29,9 @@ class WaterJet : public platform::Component {
   static constexpr int kGallonMinOffsetX = -3;     // x offsets are whole numbers in [-3, 3)
   static constexpr int kGallonMaxOffsetX = 3;
   static constexpr float kGallonOffsetZ = 6.5f;    // z offsets lie in [-6.5, 6.5]
+  // Gallons keep this far inside the walls' faces, so a walking character touches each one and
+  // none pokes into a wall.
+  static constexpr float kGallonWallMargin = 0.3f;
   // A spot from which almost no draw lands on the board gives up after this many draws.
   static constexpr int kMaxGallonDraws = 1000;
 

@@ -122,7 +122,10 @@ TEST_F(GameAudioTest, AMatchSoundsItsMomentsInOrder) {
   ASSERT_GT(Count(played, "claim"), 0u);
   ASSERT_GT(Count(played, "grow"), 0u);
   EXPECT_GT(Count(played, "gulp"), 0u) << "the player refills at least once in two minutes";
-  EXPECT_EQ(Count(played, "splash"), 2u) << "two opponents drown in this match";
+  size_t drowned = 0;
+  for (const auto& character : game::LevelManager::Live()->characters) drowned += character->dead ? 1u : 0u;
+  ASSERT_GT(drowned, 0u) << "opponents drown in this match";
+  EXPECT_EQ(Count(played, "splash"), drowned) << "one splash per drowned opponent";
   EXPECT_LT(First(played, "claim"), First(played, "grow")) << "land is taken before it grows";
   EXPECT_EQ(Count(played, "lose"), 0u);
   ASSERT_EQ(Count(played, "win"), 1u);

@@ -38,6 +38,11 @@ class WaterJetTest : public test_kit::MatchScene {
     Press();
   }
 
+  // Where gallons may land: inside the walls, short of their faces.
+  GridGenerator::Rect Reachable() const {
+    return board->InsideWalls().Inset(WaterJet::kGallonWallMargin);
+  }
+
   // Lets `character`'s root collider touch `gallon`.
   void Touch(test_kit::Character& character, platform::SceneObject& gallon) {
     platform::Collider* body = character.root->GetSceneObject().GetComponent<platform::Collider>();
@@ -126,11 +131,40 @@ TEST_F(WaterJetTest, RunningDrySpawnsThreeGallonsAroundTheCharacterInsideTheBoar
     EXPECT_GE(dx, -3.0f);
     EXPECT_LE(dx, 2.0f);
     EXPECT_LE(std::abs(p.z - at.z), 6.5f);
-    EXPECT_GE(p.x, board->MinWidth());
-    EXPECT_LE(p.x, board->MaxWidth());
-    EXPECT_GE(p.z, board->MinHeight());
-    EXPECT_LE(p.z, board->MaxHeight());
+    EXPECT_TRUE(Reachable().Contains(p.x, p.z)) << p.x << ", " << p.z;
   }
+}
+
+// The bounds reach past the right and far walls; gallons must stay where a walking character
+// can touch them, wherever along the walls the tank runs dry.
+TEST_F(WaterJetTest, GallonsLandOnlyInsideTheWallsWhereverTheTankRunsDry) {
+  Start();
+  const GridGenerator::Rect walls = board->InsideWalls();
+  const float edge = 0.35f;  // a capsule's radius from the faces
+  const struct {
+    const char* name;
+    float x, z;
+  } spots[] = {{"right wall", walls.maxX - edge, 4.0f},
+               {"far wall", 5.0f, walls.maxZ - edge},
+               {"far right corner", walls.maxX - edge, walls.maxZ - edge},
+               {"near left corner", walls.minX + edge, walls.minZ + edge},
+               {"left wall", walls.minX + edge, 4.0f},
+               {"near wall", 5.0f, walls.minZ + edge}};
+  for (const auto& spot : spots) {
+    SCOPED_TRACE(spot.name);
+    for (int dry = 0; dry < 40; ++dry) {
+      player.jet->ActivateJet();
+      Place(player, Vec3(spot.x, 0.1f, spot.z));
+      RunDry(player);
+      for (const auto& gallon : player.record->waterGallons) {
+        const Vec3 p = gallon->Position();
+        EXPECT_TRUE(Reachable().Contains(p.x, p.z)) << p.x << ", " << p.z;
+        ActiveScene().Destroy(gallon->GetSceneObject());
+      }
+      player.record->waterGallons.clear();
+    }
+  }
+  EXPECT_TRUE(log_.Errors().empty()) << log_.Errors()[0];
 }
 
 TEST(GallonPlacement, DrawsWholeXOffsetsFromMinusThreeToTwoAndZWithinSixAndAHalf) {
@@ -198,7 +232,7 @@ TEST_F(WaterJetTest, ACharacterFarOffTheBoardStillGetsItsGallonsWithAnError) {
   ASSERT_EQ(log_.Errors().size(), 3u);
   EXPECT_NE(log_.Errors()[0].find("after 1000 draws"), std::string::npos) << log_.Errors()[0];
   for (platform::SceneObject* gallon : Gallons()) {
-    EXPECT_EQ(gallon->GetTransform().Position(), Vec3(board->MaxWidth(), 0.25f, board->MaxHeight()));
+    EXPECT_EQ(gallon->GetTransform().Position(), Vec3(Reachable().maxX, 0.25f, Reachable().maxZ));
   }
 }
 
