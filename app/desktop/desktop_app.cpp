@@ -59,6 +59,7 @@ class Window {
   ~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -68,6 +69,9 @@ class Window {
       return std::string("no display available (") + SDL_GetError() + ")";
     }
     initialised_ = true;
+    // Controllers are optional: without the subsystem the game plays by mouse, touch and keys.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers_) platform::Log::Info(std::string("hexgrove: no game controller support (") + SDL_GetError() + ")");
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -102,6 +106,7 @@ class Window {
 
  private:
   bool initialised_ = false;
+  bool controllers_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
 };

@@ -59,6 +59,7 @@ platform::Camera& InputController::MainCamera() {
 Vec2 InputController::JoystickInput() {
   const platform::Camera& camera = MainCamera();
   VirtualStick::TrackTouch(pressed, downPos, delta, radius);
+  VirtualStick::SteerWithoutTouch(pressed, delta, radius);
   rawInput = VirtualStick::Shape(delta, radius, curve);
   const Vec2 target = VirtualStick::CameraRelative(rawInput, camera.GetTransform().Forward());
   movement = platform::math::SmoothDamp(movement, target, velocity, smoothing,

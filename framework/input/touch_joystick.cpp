@@ -4,6 +4,7 @@
 
 #include "framework/input/virtual_stick.h"
 #include "platform/assets/field_visitor.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
 #include "platform/render/components/camera.h"
 #include "platform/scene/layers.h"
@@ -49,6 +50,7 @@ void TouchJoystick::Fields(platform::FieldVisitor& visitor) {
   Field(visitor, "ring", ring);
   Field(visitor, "thumbstick", thumbstick);
   Field(visitor, "onInput", onInput);
+  Field(visitor, "keyHome", keyHome);
 }
 
 void TouchJoystick::OnCreate() {
@@ -71,6 +73,7 @@ void TouchJoystick::OnDestroy() {
 
 void TouchJoystick::OnEnable() {
   down = false;
+  keySteering_ = false;
   delta = rawInput = movement = velocity = Vec2(0.0f);
 }
 
@@ -95,6 +98,8 @@ void TouchJoystick::OnFrame() {
   VirtualStick::TrackTouch(down, downPos, delta, radius);
   // The pixel clamp comes first, so with a scale factor s the stick reaches at most 1 / s.
   if (hasJoystick) delta /= CanvasScale();
+  // Keys and a controller reach the full stick whatever the canvas scale.
+  keySteering_ = VirtualStick::SteerWithoutTouch(down, delta, radius);
   rawInput = VirtualStick::Shape(delta, radius, curve);
   const Vec2 target = VirtualStick::CameraRelative(rawInput, view->GetTransform().Forward());
   movement = platform::math::SmoothDamp(movement, target, velocity, smoothing,
@@ -106,8 +111,12 @@ void TouchJoystick::OnFrame() {
 void TouchJoystick::PlaceGraphic() {
   platform::RectTransform* root = joystick.Live();
   if (!root) return;
-  if (down) {
-    PlacePivotAt(*root, downPos);
+  const bool shown = down || keySteering_;
+  if (shown) {
+    // Keys and a controller have no touch point: the graphic rests at its home spot.
+    const Vec2 home(keyHome.x * static_cast<float>(platform::Screen::Width()),
+                    keyHome.y * static_cast<float>(platform::Screen::Height()));
+    PlacePivotAt(*root, down ? downPos : home);
     if (platform::RectTransform* ringRect = ring.Live()) {
       SetSizeWithCurrentAnchors(*ringRect, Vec2(2.0f * radius));
     }
@@ -116,7 +125,7 @@ void TouchJoystick::PlaceGraphic() {
     }
   }
   platform::SceneObject& graphic = root->GetSceneObject();
-  if (graphic.ActiveSelf() != down) graphic.SetActive(down);
+  if (graphic.ActiveSelf() != shown) graphic.SetActive(shown);
 }
 
 }  // namespace framework

@@ -18,8 +18,9 @@ namespace framework {
 
 // An on-screen joystick: every frame it turns the primary pointer into a smoothed,
 // camera-relative stick value, raises it through onInput, and draws a ring and a thumbstick where
-// the touch began (shown only while the finger is down). One copy registers itself; a second copy
-// removes its own scene object at creation.
+// the touch began (shown only while the finger is down). Without a touch, the steering keys and a
+// game controller's stick drive it, and the graphic shows their direction at its home spot. One
+// copy registers itself; a second copy removes its own scene object at creation.
 class TouchJoystick : public platform::Component {
  public:
   // The registered copy, or nullptr when none is alive.
@@ -38,6 +39,8 @@ class TouchJoystick : public platform::Component {
   // The stick offset: pixels, or canvas units with hasJoystick.
   platform::Vec2 Delta() const { return delta; }
   bool IsDown() const { return down; }
+  // Keys or a controller steer this frame (no touch in progress).
+  bool KeySteering() const { return keySteering_; }
   uint32_t GuiLayers() const { return guiLayers; }
 
   // Editor-set fields.
@@ -51,6 +54,9 @@ class TouchJoystick : public platform::Component {
   platform::Ref<platform::RectTransform> ring;        // sized to the joystick's diameter
   platform::Ref<platform::RectTransform> thumbstick;  // placed at the stick offset
   platform::Event<platform::Vec2> onInput;            // the smoothed output, every frame
+  // Where the graphic shows while keys or a controller steer, as a share of the screen's width
+  // and height from the bottom left.
+  platform::Vec2 keyHome{0.5f, 0.2f};
 
  private:
   // `camera` when alive, else the main camera (then remembered); nullptr when there is none.
@@ -62,6 +68,7 @@ class TouchJoystick : public platform::Component {
 
   bool registered_ = false;  // this copy won the registration
   bool down = false;
+  bool keySteering_ = false;
   platform::Vec2 downPos{0.0f};
   platform::Vec2 delta{0.0f};
   platform::Vec2 rawInput{0.0f};

@@ -33,6 +33,13 @@ void VirtualStick::TrackTouch(bool& down, Vec2& downPos, Vec2& delta, float radi
   }
 }
 
+bool VirtualStick::SteerWithoutTouch(bool down, Vec2& delta, float radius) {
+  if (down) return false;
+  const Vec2 axis = Input::SteerAxis();
+  delta = axis * radius;
+  return axis.x != 0.0f || axis.y != 0.0f;
+}
+
 Vec2 VirtualStick::Shape(const Vec2& delta, float radius, const platform::AnimationCurve& curve) {
   // A non-positive radius would divide by zero; such a stick reads as centred.
   if (!(radius > 0.0f)) return Vec2(0.0f);

@@ -16,6 +16,12 @@ class VirtualStick {
   // within one frame) leaves no touch in progress.
   static void TrackTouch(bool& down, platform::Vec2& downPos, platform::Vec2& delta, float radius);
 
+  // Steering without a touch: while no touch is in progress (`down` false) the offset is the
+  // direction of the held steering keys and the game controller's stick (Input::SteerAxis)
+  // times `radius`, zero when none steers. A touch in progress has the stick to itself. Returns
+  // whether keys or the controller steer this frame.
+  static bool SteerWithoutTouch(bool down, platform::Vec2& delta, float radius);
+
   // The stick value: `delta` / `radius`, no longer than the curve allows at that length (the
   // curve can only shorten the stick, never lengthen it).
   static platform::Vec2 Shape(const platform::Vec2& delta, float radius,

@@ -107,7 +107,10 @@ void CharacterMovement::GroundStep(float x, float z, float diagonal) {
   }
 
   if (!m_ToggleRun) {
-    m_Speed = platform::Input::GetKey(platform::Key::LeftShift) ? m_RunSpeed : m_WalkSpeed;
+    // A controller's right shoulder runs like the Left Shift key.
+    const bool run = platform::Input::GetKey(platform::Key::LeftShift) ||
+                     platform::Input::GetKey(platform::Key::PadRightShoulder);
+    m_Speed = run ? m_RunSpeed : m_WalkSpeed;
   }
 
   if (ShouldSlide(steep)) {

@@ -32,11 +32,30 @@ void Input::Latch() {
   state_.pointerUp = raw.pointerReleasedSinceLatch || (!raw.pointerHeld && previousHeld_);
   state_.pointerHeld = raw.pointerHeld;
   previousHeld_ = raw.pointerHeld;
+  state_.stick = raw.stick;
   for (size_t i = 0; i < state_.keysHeld.size(); ++i) {
     state_.keysDown[i] = raw.keysPressedSinceLatch[i] || (raw.keysHeld[i] && !state_.keysHeld[i]);
     state_.keysHeld[i] = raw.keysHeld[i];
   }
+  // The controller's south button is a tap of the primary pointer where it stands, unless the
+  // pointer is already held by a finger or the mouse.
+  if (state_.keysDown[Index(Key::PadSouth)] && !state_.pointerHeld) {
+    state_.pointerDown = true;
+    state_.pointerUp = true;
+  }
 }
+
+Vec2 Input::KeyDirection() {
+  const auto axis = [](Key positive, Key positiveAlt, Key negative, Key negativeAlt) {
+    return static_cast<float>(GetKey(positive) || GetKey(positiveAlt)) -
+           static_cast<float>(GetKey(negative) || GetKey(negativeAlt));
+  };
+  const Vec2 direction(axis(Key::D, Key::Right, Key::A, Key::Left), axis(Key::W, Key::Up, Key::S, Key::Down));
+  const float length = glm::length(direction);
+  return length > 0.0f ? direction / length : direction;
+}
+
+Vec2 Input::SteerAxis() { return math::ClampMagnitude(KeyDirection() + state_.stick, 1.0f); }
 
 const Input::Binding* Input::FindBinding(std::string_view name) {
   for (const Binding& binding : Bindings()) {

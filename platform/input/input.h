@@ -10,8 +10,12 @@
 
 namespace platform {
 
+// Keyboard keys, then the game controller's buttons the game reads.
 enum class Key : uint8_t {
-  W, A, S, D, Up, Down, Left, Right, Space, LeftShift, R, Escape, Return, F12, Count
+  W, A, S, D, Up, Down, Left, Right, Space, LeftShift, R, Escape, Return, F12,
+  PadSouth,          // the controller's bottom face button; also taps the primary pointer
+  PadRightShoulder,  // the controller's right shoulder button; runs like Left Shift
+  Count
 };
 
 // Raw input as a back end sees it between two latches.
@@ -22,6 +26,7 @@ struct RawInput {
   bool pointerReleasedSinceLatch = false;  // a release happened
   std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
   std::array<bool, static_cast<size_t>(Key::Count)> keysPressedSinceLatch{};
+  Vec2 stick{0.0f};  // a game controller's left stick: x right, y up, at most 1 long, dead zone applied
 };
 
 // Where input comes from: SDL events, or a script for tests and the autopilot.
@@ -55,6 +60,14 @@ class Input {
   static bool GetKey(Key key) { return Index(key) < kKeyCount && state_.keysHeld[Index(key)]; }
   static bool GetKeyDown(Key key) { return Index(key) < kKeyCount && state_.keysDown[Index(key)]; }
 
+  // The game controller's left stick this frame.
+  static Vec2 Stick() { return state_.stick; }
+  // The direction the held steering keys point: W A S D or the arrows, x right and y up, unit
+  // length or zero (opposite keys cancel).
+  static Vec2 KeyDirection();
+  // Steering from the keys and the controller's stick together, at most 1 long.
+  static Vec2 SteerAxis();
+
   // Named buttons: "Run" and "Jump" by default map to R and Space.
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
@@ -72,6 +85,7 @@ class Input {
     bool pointerUp = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
     std::array<bool, static_cast<size_t>(Key::Count)> keysDown{};
+    Vec2 stick{0.0f};
   };
   struct Binding {
     std::string name;

@@ -9,6 +9,7 @@ RawInput ScriptedInput::Collect() {
     current_.pointer = frame.pointer;
     current_.pointerHeld = frame.pointerHeld;
     current_.keysHeld = frame.keysHeld;
+    current_.stick = frame.stick;
   }
   RawInput collected = current_;
   current_.pointerPressedSinceLatch = false;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Input driven by code: tests and the autopilot set the pointer and keys before each frame, or
+// Input driven by code: tests and the autopilot set the pointer, keys and the controller's stick
+// before each frame, or
 // queue whole frames ahead. Edges (pressed / released) follow from the held states.
 class ScriptedInput : public InputBackend {
  public:
@@ -14,6 +15,7 @@ class ScriptedInput : public InputBackend {
     Vec2 pointer{0.0f};
     bool pointerHeld = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
+    Vec2 stick{0.0f};
   };
 
   RawInput Collect() override;
@@ -21,6 +23,8 @@ class ScriptedInput : public InputBackend {
   // Immediate state used when no queued frame is waiting.
   void SetPointer(const Vec2& position, bool held);
   void SetKey(Key key, bool held);
+  // A game controller's left stick (x right, y up).
+  void SetStick(const Vec2& stick) { current_.stick = stick; }
   // A press and release between two frames (seen as pressed and released in the next frame).
   void Tap(const Vec2& position);
   void Queue(const Frame& frame) { queued_.push_back(frame); }

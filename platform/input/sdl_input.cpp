@@ -33,7 +33,80 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
 
 size_t Index(Key key) { return static_cast<size_t>(key); }
 
+std::optional<Key> PadKeyOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadSouth;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
+
+SdlInput::~SdlInput() { CloseController(); }
+
+Vec2 SdlInput::ShapeStick(float x, float y) {
+  const Vec2 raw(x, -y);
+  const float length = glm::length(raw);
+  if (length <= kStickDeadZone) return Vec2(0.0f);
+  const float shaped = std::min((length - kStickDeadZone) / (1.0f - kStickDeadZone), 1.0f);
+  return raw * (shaped / length);
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+  if (controller_ || !SDL_IsGameController(deviceIndex)) return;
+  controller_ = SDL_GameControllerOpen(deviceIndex);
+  if (!controller_) return;
+  controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+}
+
+void SdlInput::CloseController() {
+  if (controller_) SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
+  controllerId_ = -1;
+  stickRaw_ = Vec2(0.0f);
+  state_.stick = Vec2(0.0f);
+  SetPadKey(Key::PadSouth, false);
+  SetPadKey(Key::PadRightShoulder, false);
+}
+
+void SdlInput::SetPadKey(Key key, bool down) {
+  if (down && !state_.keysHeld[Index(key)]) state_.keysPressedSinceLatch[Index(key)] = true;
+  state_.keysHeld[Index(key)] = down;
+}
+
+bool SdlInput::HandleController(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(event.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (event.cdevice.which != controllerId_) return true;
+      CloseController();
+      // Another controller still plugged in takes over.
+      for (int index = 0; index < SDL_NumJoysticks() && !controller_; ++index) OpenController(index);
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (event.caxis.which != controllerId_) return true;
+      const float value = std::max(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f);
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickRaw_.x = value;
+      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickRaw_.y = value;
+      else return true;
+      state_.stick = ShapeStick(stickRaw_.x, stickRaw_.y);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (event.cbutton.which != controllerId_) return true;
+      if (const std::optional<Key> key = PadKeyOf(event.cbutton.button)) {
+        SetPadKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 void SdlInput::SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   windowWidth_ = std::max(windowWidth, 1);
@@ -111,7 +184,7 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
       return true;
     }
     default:
-      return false;
+      return HandleController(event);
   }
 }
 
@@ -120,6 +193,8 @@ void SdlInput::ReleaseAll() {
   mouseHeld_ = false;
   touchActive_ = false;
   state_.keysHeld.fill(false);
+  stickRaw_ = Vec2(0.0f);
+  state_.stick = Vec2(0.0f);
 }
 
 RawInput SdlInput::Collect() {

@@ -22,6 +22,9 @@ class Button : public Component {
 
   Event<> onClick;
   bool interactable = true;
+  // The panel's default button: Return or a controller's south button presses it while it is
+  // shown, for players without a pointer over it.
+  bool defaultButton = false;
 
  private:
   bool pressedInside_ = false;

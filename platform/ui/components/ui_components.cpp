@@ -103,6 +103,7 @@ void Image::Fields(FieldVisitor& visitor) {
 void Button::Fields(FieldVisitor& visitor) {
   Field(visitor, "onClick", onClick);
   Field(visitor, "interactable", interactable);
+  Field(visitor, "defaultButton", defaultButton);
 }
 
 void Button::TrackPointer() {
@@ -111,10 +112,15 @@ void Button::TrackPointer() {
   const Vec2 pointer = Input::PointerPosition();
   const bool inside = rect->ScreenRect().Contains(pointer);
   if (Input::PointerDown()) pressedInside_ = inside;
+  bool clicked = false;
   if (Input::PointerUp()) {
-    if (pressedInside_ && inside) Click();
+    clicked = pressedInside_ && inside;
     pressedInside_ = false;
   }
+  // One press per frame: the controller's south button also taps the pointer, which may be over
+  // this very button.
+  if (!clicked && defaultButton) clicked = Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::PadSouth);
+  if (clicked) Click();
 }
 
 }  // namespace platform

@@ -108,6 +108,18 @@ TEST_F(InputControllerTest, JoystickReadsZeroOnTouchDownAndClampsTheOffsetToTheR
   }
 }
 
+TEST_F(InputControllerTest, HeldKeysSteerTheJoystickTurnedIntoTheCameraView) {
+  controller_->smoothing = kNoSmoothing;
+  PitchAndTurnCamera(30.0f, 0.0f);
+  script_.SetKey(platform::Key::W, true);
+  Pointer(kTouchDown, false);
+  // Forward on the keys is forward in the view, as for a finger pushed up.
+  ExpectNear(controller_->JoystickInput(), Vec2(0.0f, 0.866f));
+  script_.SetKey(platform::Key::W, false);
+  Pointer(kTouchDown, false);
+  ExpectNear(controller_->JoystickInput(), Vec2(0.0f));
+}
+
 TEST_F(InputControllerTest, ResponseCurveCanOnlyShortenTheStick) {
   controller_->smoothing = kNoSmoothing;
   struct Case {

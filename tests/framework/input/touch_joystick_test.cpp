@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/screen.h"
@@ -233,6 +234,68 @@ TEST_F(TouchJoystickTest, OneCopyRegistersAndASecondRemovesItselfQuietly) {
   EXPECT_EQ(TouchJoystick::Instance(), nullptr);
   TouchJoystick& third = ActiveScene().CreateObject("third").AddComponent<TouchJoystick>();
   EXPECT_EQ(TouchJoystick::Instance(), &third);
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+TEST_F(TouchJoystickTest, KeysAndAControllerDriveTheFullStickAndShowItsDirectionAtHome) {
+  using platform::Key;
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    Vec2 padStick;
+    Vec2 expected;  // camera facing +z, level: the stick comes out unturned
+  };
+  const float diagonal = std::sqrt(0.5f);
+  const std::vector<Case> cases = {
+      {"D", {Key::D}, {0.0f, 0.0f}, {1.0f, 0.0f}},
+      {"left arrow", {Key::Left}, {0.0f, 0.0f}, {-1.0f, 0.0f}},
+      {"W and D together", {Key::W, Key::D}, {0.0f, 0.0f}, {diagonal, diagonal}},
+      {"A and D cancel", {Key::A, Key::D}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+      {"S and the down arrow", {Key::S, Key::Down}, {0.0f, 0.0f}, {0.0f, -1.0f}},
+      {"controller stick half right", {}, {0.5f, 0.0f}, {0.5f, 0.0f}},
+      {"key and stick add up to at most full", {Key::W}, {0.0f, 1.0f}, {0.0f, 1.0f}},
+  };
+  // The canvas scale of 2 shortens a touch, never the keys.
+  platform::Screen::SetSize(2160, 3840);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(true);
+    for (Key key : c.keys) script_.SetKey(key, true);
+    script_.SetStick(c.padStick);
+    Frame({0.0f, 0.0f}, false);
+    ExpectNear(stick_->RawInput(), c.expected);
+    ExpectNear(outputs_.back(), c.expected);
+    const bool steering = c.expected != Vec2(0.0f);
+    EXPECT_EQ(graphic_->ActiveSelf(), steering);
+    if (steering) {
+      ExpectNear(knob_->anchoredPosition, c.expected * stick_->radius);
+      ExpectNear(ScreenPivot(*root_), {2160.0f * stick_->keyHome.x, 3840.0f * stick_->keyHome.y}, 0.5f);
+    }
+    // Letting go centres the stick and hides the graphic.
+    for (Key key : c.keys) script_.SetKey(key, false);
+    script_.SetStick({0.0f, 0.0f});
+    Frame({0.0f, 0.0f}, false);
+    ExpectNear(stick_->Delta(), {0.0f, 0.0f});
+    EXPECT_FALSE(graphic_->ActiveSelf());
+  }
+}
+
+TEST_F(TouchJoystickTest, ATouchInProgressOverridesTheKeys) {
+  Build(false);
+  script_.SetKey(platform::Key::D, true);
+  const Vec2 down{400.0f, 300.0f};
+  Frame(down, true);
+  ExpectNear(stick_->RawInput(), {0.0f, 0.0f});  // the touch-down frame reads zero
+  Frame(down + Vec2(0.0f, 250.0f), true);
+  ExpectNear(stick_->RawInput(), {0.0f, 0.5f});
+  ExpectNear(ScreenPivot(*root_), down, 0.5f);
+  Frame(down + Vec2(0.0f, 250.0f), false);  // the finger lifts: the held key steers again
+  ExpectNear(stick_->RawInput(), {1.0f, 0.0f});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 
@@ -160,6 +162,114 @@ TEST_F(SdlInputTest, ReleasingEverythingEndsAPressAndFreesTheKeys) {
   input_.HandleEvent(MouseButton(false, 10, 10));
   Input::Latch();
   EXPECT_FALSE(Input::PointerUp());
+}
+
+
+TEST(SdlStickShape, CentresInsideTheDeadZoneAndStillReachesFullLength) {
+  struct Case {
+    float x, y;  // raw axes, y down
+    Vec2 stick;  // y up
+  };
+  const float z = SdlInput::kStickDeadZone;
+  const Case cases[] = {
+      {0.0f, 0.0f, {0.0f, 0.0f}},      {z * 0.9f, 0.0f, {0.0f, 0.0f}},    {0.1f, -0.1f, {0.0f, 0.0f}},
+      {1.0f, 0.0f, {1.0f, 0.0f}},      {0.0f, -1.0f, {0.0f, 1.0f}},       {0.0f, 1.0f, {0.0f, -1.0f}},
+      {(1.0f + z) * 0.5f, 0.0f, {0.5f, 0.0f}},  {1.0f, 1.0f, {0.70710678f, -0.70710678f}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 stick = SdlInput::ShapeStick(c.x, c.y);
+    EXPECT_NEAR(stick.x, c.stick.x, 1e-5f) << c.x << ", " << c.y;
+    EXPECT_NEAR(stick.y, c.stick.y, 1e-5f) << c.x << ", " << c.y;
+  }
+}
+
+// A controller plugged in, used and unplugged while the game runs: SDL's virtual joystick stands
+// in for the device, so its events come from SDL itself.
+class SdlControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    initialised_ = true;
+    Input::Reset();
+    input_ = std::make_unique<SdlInput>();
+    Input::SetBackend(input_.get());
+  }
+  void TearDown() override {
+    Input::SetBackend(nullptr);
+    Input::Reset();
+    input_.reset();  // closes the controller while SDL still runs
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+
+  void PlugIn() {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "test pad";
+    device_ = SDL_JoystickAttachVirtualEx(&description);
+    ASSERT_GE(device_, 0) << SDL_GetError();
+    Pump();
+  }
+  void Unplug() {
+    SDL_JoystickDetachVirtual(device_);
+    device_ = -1;
+    Pump();
+  }
+  SDL_Joystick* Joystick() const {
+    return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
+  }
+  // Hands SDL's pending events to the input back end and latches a frame.
+  void Pump() {
+    SDL_GameControllerUpdate();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input_->HandleEvent(event);
+    Input::Latch();
+  }
+
+  bool initialised_ = false;
+  int device_ = -1;
+  std::unique_ptr<SdlInput> input_;
+};
+
+TEST_F(SdlControllerTest, StickSteersSouthTapsShoulderRunsAndUnpluggingLetsGo) {
+  PlugIn();
+  ASSERT_TRUE(input_->HasController());
+  SDL_Joystick* pad = Joystick();
+  ASSERT_NE(pad, nullptr);
+
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1);
+  Pump();
+  EXPECT_NEAR(Input::Stick().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(Input::Stick().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(Input::SteerAxis().x, 1.0f, 1e-4f);
+  EXPECT_TRUE(Input::GetKeyDown(Key::PadSouth));
+  EXPECT_TRUE(Input::PointerDown());  // the south button taps
+  EXPECT_TRUE(Input::PointerUp());
+  EXPECT_TRUE(Input::GetKey(Key::PadRightShoulder));
+
+  // Pushed up (SDL's axis points down) and the buttons let go.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  Pump();
+  EXPECT_NEAR(Input::Stick().y, 1.0f, 1e-4f);
+  EXPECT_FALSE(Input::GetKey(Key::PadSouth));
+  EXPECT_FALSE(Input::PointerDown());
+
+  Unplug();
+  EXPECT_FALSE(input_->HasController());
+  EXPECT_EQ(Input::Stick(), Vec2(0.0f));
+  EXPECT_FALSE(Input::GetKey(Key::PadRightShoulder));
+
+  // Plugged in again, it is picked up again.
+  PlugIn();
+  EXPECT_TRUE(input_->HasController());
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "platform/ui/components/button.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/screen.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/components/canvas.h"
+#include "platform/ui/components/rect_transform.h"
+
+namespace platform {
+namespace {
+
+// A 200 x 100 button in the middle of a 1080 x 1920 screen.
+class ButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1080, 1920);
+    Input::Reset();
+    Input::SetBackend(&script_);
+    scene_.MakeActive();
+    SceneObject& canvas = scene_.CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& object = scene_.CreateObject("button", &canvas.GetTransform());
+    object.AddComponent<RectTransform>().sizeDelta = Vec2(200.0f, 100.0f);
+    button_ = &object.AddComponent<Button>();
+    button_->onClick.AddListener([this] { ++clicks_; });
+  }
+  void TearDown() override {
+    Input::SetBackend(nullptr);
+    Input::Reset();
+  }
+  void Frame() {
+    Input::Latch();
+    button_->OnFrame();
+  }
+
+  const Vec2 kInside{540.0f, 960.0f};
+  const Vec2 kOutside{100.0f, 100.0f};
+  ScriptedInput script_;
+  Scene scene_;
+  Button* button_ = nullptr;
+  int clicks_ = 0;
+};
+
+TEST_F(ButtonTest, ADefaultButtonIsPressedByReturnOrTheSouthButtonOncePerPress) {
+  struct Case {
+    const char* name;
+    bool defaultButton;
+    Key key;
+    Vec2 pointer;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"Return on the default button", true, Key::Return, kOutside, 1},
+      {"south button, pointer elsewhere", true, Key::PadSouth, kOutside, 1},
+      {"south button, pointer over it: one click", true, Key::PadSouth, kInside, 1},
+      {"Return on another button", false, Key::Return, kOutside, 0},
+      {"south button over a plain button taps it", false, Key::PadSouth, kInside, 1},
+      {"south button beside a plain button", false, Key::PadSouth, kOutside, 0},
+  };
+  for (const Case& c : cases) {
+    clicks_ = 0;
+    button_->defaultButton = c.defaultButton;
+    script_.SetPointer(c.pointer, false);
+    Frame();
+    script_.SetKey(c.key, true);
+    Frame();
+    Frame();  // held: no second press
+    script_.SetKey(c.key, false);
+    Frame();
+    EXPECT_EQ(clicks_, c.clicks) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace platform
