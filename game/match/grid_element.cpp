@@ -103,9 +103,10 @@ void GridElement::ChangeState() {
 
   switch (currentState) {
     case State::Empty: {
-      // Taken from Empty: the land unit moves from the last Simple owner (if still alive).
+      // Taken from Empty: the land unit moves from the last Simple owner, dead or alive (a dead
+      // owner's record stays readable), so every count stays equal to the tiles it names.
       platform::Ref<CharacterActions>& simpleOwner = OwnerOf(State::Simple);
-      if (simpleOwner) simpleOwner->conqueredLand -= 1;
+      if (CharacterActions* previous = simpleOwner.Get()) previous->conqueredLand -= 1;
       watering.Get()->conqueredLand += 1;
       simpleOwner = watering;
       currentState = State::Simple;

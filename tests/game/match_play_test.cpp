@@ -91,13 +91,12 @@ class MatchPlayTest : public test_kit::MatchScene {
   // Plays frame by frame until the match leaves Play, checking the bookkeeping after every frame.
   void PlayOut(Plan plan) {
     std::vector<const CharacterActions*> simpleOwners(static_cast<size_t>(TileCount()), nullptr);
-    std::vector<int32_t> landAtDeath(level->characters.size(), -1);
     Snapshot before = Take();
     for (int frame = 0; frame < kSafetyFrames && level->gameState == Phase::Play; ++frame) {
       Steer(plan);
       StepFrames(1);
       ASSERT_EQ(Loop().PhysicsStepsLastFrame(), 1);
-      ExpectLandAddsUp(landAtDeath);
+      ExpectLandAddsUp();
       // The ranking and the rows are rebuilt in the physics step, before this frame's watering.
       ExpectRowsShow(before);
       CountRetakes(simpleOwners);
@@ -116,18 +115,17 @@ class MatchPlayTest : public test_kit::MatchScene {
     return count;
   }
 
-  // A live character's land is the tiles whose Simple layer names it; a dead one's is frozen.
-  void ExpectLandAddsUp(std::vector<int32_t>& landAtDeath) {
-    for (size_t i = 0; i < level->characters.size(); ++i) {
-      const CharacterActions* record = level->characters[i].Get();
-      if (!record->dead) {
-        ASSERT_EQ(record->conqueredLand, TilesNaming(record)) << record->name << " at " << Where();
-        continue;
-      }
-      if (landAtDeath[i] < 0) landAtDeath[i] = record->conqueredLand;
-      ASSERT_EQ(record->conqueredLand, landAtDeath[i]) << record->name << " died; land frozen";
-      ASSERT_LE(TilesNaming(record), record->conqueredLand) << record->name;
+  // Every character's land is the tiles whose Simple layer names it, dead or alive, so the
+  // shares never add up to more than the whole board.
+  void ExpectLandAddsUp() {
+    int total = 0;
+    for (const auto& character : level->characters) {
+      const CharacterActions* record = character.Get();
+      ASSERT_EQ(record->conqueredLand, TilesNaming(record))
+          << record->name << (record->dead ? " (dead)" : "") << " at " << Where();
+      total += record->conqueredLand;
     }
+    ASSERT_LE(total, TileCount()) << Where();
   }
 
   Snapshot Take() const {
