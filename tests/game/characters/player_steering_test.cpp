@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "app/sim/headless_game.h"
 #include "game/characters/character_actions.h"
+#include "game/characters/water_jet.h"
 #include "game/match/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/scene/transform.h"
@@ -33,6 +34,8 @@ class PlayerSteering : public ::testing::Test {
     Script().SetKey(Key::PadSouth, true);
     game_->RunFrames(1);
     Script().SetKey(Key::PadSouth, false);
+    // A tank that never runs dry keeps the player flying, out of its rivals' reach.
+    LevelManager::Live()->mainCharacter->jet->rateOfDescent = 0.0f;
     game_->RunFrames(40);  // the start panel fades, the player hovers
   }
   platform::ScriptedInput& Script() { return game_->Input(); }
