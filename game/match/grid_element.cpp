@@ -85,8 +85,9 @@ void GridElement::CharacterWatering(CharacterActions& character) {
   // A new waterer steps the tile at once: its timer starts full.
   if (!(watering == currentCharacter)) t = timeToChangeState;
   currentCharacter = watering;
-  // The fixed step, although the call comes once per frame.
-  t += platform::Time::FixedDeltaTime();
+  // The call comes once per frame, so the timer takes the frame's game time: growth lasts the
+  // same seconds at any frame rate.
+  t += platform::Time::DeltaTime();
   if (t >= timeToChangeState || currentState == State::Empty) {
     t = 0.0f;
     ChangeState();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,15 +46,36 @@ struct Played {
   double time;
 };
 
-// A headless match (seed 3: the player wins on time with two opponents drowned along the way)
-// with the game's audio on the null back end.
+// The first seed whose first match the player wins on time, with opponents drowned along the way
+// and a refill of its own: found by playing, so that tuning the game does not break the tests.
+uint64_t SeedOfATimedWin() {
+  static const uint64_t seed = [] {
+    for (uint64_t candidate = 1; candidate <= 40; ++candidate) {
+      HeadlessGame::Setup setup;
+      setup.assetFolder = GameSetup::DefaultAssetFolder();
+      setup.seed = candidate;
+      HeadlessGame game(setup);
+      const float matchTime = game::LevelManager::Live()->time;
+      const MatchResult result = game.PlayMatch(1);
+      const bool drowned = std::any_of(result.standings.begin(), result.standings.end(),
+                                        [](const CharacterStanding& s) { return s.dead; });
+      if (result.verdict == MatchResult::Verdict::Win && result.gameTime >= matchTime && drowned) {
+        return candidate;
+      }
+    }
+    throw std::runtime_error("no seed in 1..40 gives a timed win");
+  }();
+  return seed;
+}
+
+// A headless match that the player wins on time, with the game's audio on the null back end.
 class GameAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::Log::SetQuiet(true);
     HeadlessGame::Setup setup;
     setup.assetFolder = GameSetup::DefaultAssetFolder();
-    setup.seed = 3;
+    setup.seed = SeedOfATimedWin();
     game_ = std::make_unique<HeadlessGame>(setup);
     auto backend = std::make_unique<TimedBackend>();
     backend_ = backend.get();

@@ -155,16 +155,45 @@ TEST_F(GridElementTest, EffectsAppearAboveTheTileAndExpire) {
   EXPECT_EQ(CountRoots("level up"), 0) << "level-up effects last 2 s";
 }
 
-TEST_F(GridElementTest, TheWateringTimerStepsAfterTheFixedStepsAddUpWhateverTheFrameRate) {
+// The watering timer counts the game time of each frame, so land grows in the same seconds on a
+// 30, 60 or 144 Hz screen: one period, give or take the frame that crosses it.
+TEST_F(GridElementTest, GrowthTakesTheSameGameTimeAtAnyFrameRate) {
+  constexpr float kPeriod = 0.4166f;
+  for (const float fps : {30.0f, 60.0f, 144.0f}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    options.timeToChangeState = kPeriod;
+    Start();
+    Play();
+    SetSteps(1.0f / fps, kStep);
+    GridElement& tile = Tile(0);  // under the hovering player
+    StepFrames(1);
+    ASSERT_EQ(tile.currentState, State::Simple) << "an Empty tile is taken on the first frame";
+    for (const State next : {State::Fortified, State::MegaFortified}) {
+      int frames = 0;
+      while (tile.currentState != next && frames < 1000) {
+        StepFrames(1);
+        ++frames;
+      }
+      ASSERT_EQ(tile.currentState, next);
+      const float seconds = static_cast<float>(frames) / fps;
+      EXPECT_GE(seconds, kPeriod - 1e-4f);
+      EXPECT_LT(seconds, kPeriod + 1.0f / fps + 1e-4f);
+    }
+  }
+}
+
+// The timer takes whatever delta the frame had: four frames of 0.25 s make one period of 1 s,
+// and 50 frames of 0.02 s fall just short of it in floats.
+TEST_F(GridElementTest, TheWateringTimerAddsTheFramesDelta) {
   struct Case {
-    float step;
+    float delta;
     int frames;  // frames of watering an own Simple tile until it steps
   };
-  const Case cases[] = {{0.25f, 4}, {0.02f, 51}};  // 50 x 0.02f falls just short of 1 in floats
+  const Case cases[] = {{0.25f, 4}, {0.02f, 51}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
+    SCOPED_TRACE(c.delta);
     Start();
-    platform::Time::SetFixedDeltaTime(c.step);
+    platform::Time::Mutable().deltaTime = c.delta;
     GridElement& tile = Tile(5);
     Water(tile, *player.record);
     ASSERT_EQ(tile.currentState, State::Simple) << "an Empty tile is taken on the first frame";
@@ -180,7 +209,7 @@ TEST_F(GridElementTest, TheWateringTimerStepsAfterTheFixedStepsAddUpWhateverTheF
 
 TEST_F(GridElementTest, ARivalTakesAMegaFortifiedTileOneStepPerPeriod) {
   Start();
-  platform::Time::SetFixedDeltaTime(0.25f);  // one period = 4 frames
+  platform::Time::Mutable().deltaTime = 0.25f;  // one period = 4 frames
   GridElement& tile = Tile(5);
   CharacterActions& a = *opponents[0].record;
   CharacterActions& b = *opponents[1].record;
