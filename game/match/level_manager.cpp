@@ -1,11 +1,14 @@
 #include "game/match/level_manager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/presentation/camera_follow.h"
 #include "game/presentation/ui_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 
@@ -47,11 +50,25 @@ void LevelManager::NameOpponents() {
     throw std::invalid_argument("LevelManager: the 'characterNames' pool is empty but the match has " +
                                 std::to_string(opponents) + " opponents to name");
   }
-  const auto& pool = characterNames->names;
+  // Each opponent draws from the names nobody in this match has yet, so no name appears twice
+  // while the pool has enough distinct names; a smaller pool starts over once it runs out.
+  std::vector<std::string> distinct;
+  for (const std::string& name : characterNames->names) {
+    if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
+  }
+  if (distinct.size() < opponents) {
+    platform::Log::Info("LevelManager: the name pool holds " + std::to_string(distinct.size()) +
+                        " distinct names for " + std::to_string(opponents) +
+                        " opponents, so some share a name");
+  }
+  std::vector<std::string> unused;
   for (const auto& character : characters) {
     if (character == mainCharacter) continue;
-    character->name = pool[static_cast<size_t>(
-        platform::Random::Shared().Range(0, static_cast<int>(pool.size())))];
+    if (unused.empty()) unused = distinct;
+    const auto k = static_cast<size_t>(
+        platform::Random::Shared().Range(0, static_cast<int>(unused.size())));
+    character->name = unused[k];
+    unused.erase(unused.begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,21 +114,48 @@ TEST_F(LevelManagerTest, APlayerAloneWinsAtTheFirstPlayStep) {
   EXPECT_EQ(level->gameState, LevelManager::GameState::Win);
 }
 
-TEST_F(LevelManagerTest, NamesEveryOpponentFromThePoolAndKeepsThePlayersName) {
+// Three opponents draw their names from the pool: no name twice while the pool holds enough
+// distinct names, and a smaller pool repeats as little as it can and says so once.
+TEST_F(LevelManagerTest, NamesTheOpponentsWithoutRepeatsWhileThePoolHasEnoughNames) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> pool;
+    size_t distinctNames;  // among the three opponents, in every match
+    bool saysSo;           // the log tells that some opponents share a name
+  };
+  const Case cases[] = {
+      {"exactly enough", {"Mia", "Leo", "Ava"}, 3, false},
+      {"more than enough", {"Mia", "Leo", "Ava", "Ida", "Bo"}, 3, false},
+      {"a name listed twice counts once", {"Mia", "Mia", "Leo", "Ava"}, 3, false},
+      {"one short", {"Mia", "Leo"}, 2, true},
+      {"a single name", {"Solo"}, 1, true},
+  };
   CastOfFour();
-  options.names = {"Solo"};
-  Start();
-  EXPECT_EQ(player.record->name, "Player");
-  for (const auto& opponent : opponents) EXPECT_EQ(opponent.record->name, "Solo");
-
-  options.names = {"Mia", "Leo", "Ava"};
-  Start();
-  for (const auto& opponent : opponents) {
-    EXPECT_TRUE(opponent.record->name == "Mia" || opponent.record->name == "Leo" ||
-                opponent.record->name == "Ava")
-        << opponent.record->name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    options.names = c.pool;
+    std::set<std::string> seen;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      platform::Random::Shared().Seed(seed);
+      log_.Clear();
+      Start();
+      EXPECT_EQ(player.record->name, "Player") << "the player keeps its own name";
+      std::set<std::string> names;
+      for (const auto& opponent : opponents) {
+        EXPECT_NE(std::find(c.pool.begin(), c.pool.end(), opponent.record->name), c.pool.end());
+        names.insert(opponent.record->name);
+        seen.insert(opponent.record->name);
+      }
+      EXPECT_EQ(names.size(), c.distinctNames) << "seed " << seed;
+      const auto told = std::count_if(log_.Infos().begin(), log_.Infos().end(), [](const std::string& line) {
+        return line.find("some share a name") != std::string::npos;
+      });
+      EXPECT_EQ(told, c.saysSo ? 1 : 0) << "seed " << seed;
+      EXPECT_TRUE(log_.Errors().empty());
+    }
+    EXPECT_EQ(seen.size(), std::set<std::string>(c.pool.begin(), c.pool.end()).size())
+        << "every name of the pool comes up in some match";
   }
-  EXPECT_TRUE(log_.Errors().empty());
 }
 
 TEST_F(LevelManagerTest, AnEmptyNamePoolWithOpponentsIsALoadError) {
