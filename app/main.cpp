@@ -1,4 +1,5 @@
-// The hexgrove executable: the desktop game, headless matches (sim) and offscreen frames (shot).
+// The hexgrove executable: the desktop game, headless matches (sim), offscreen frames (shot) and
+// recorded matches (replay).
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/play_modes.h"
+#include "app/replay/replay_command.h"
 #include "app/sim/sim_command_line.h"
 #include "app/sim/sim_runner.h"
 #include "app/sim_options.h"
@@ -36,8 +38,13 @@ int main(int argc, char** argv) {
   shotCommand->add_option("--size", shot.size, "Picture size WxH");
   shotCommand->add_option("--seed", shot.seed, "Seed of the random generator");
 
+  app::ReplayOptions replay;
+  CLI::App* replayCommand = app::ReplayCommand::Add(cli, replay);
+
   uint64_t seed = 0;
   cli.add_option("--seed", seed, "Seed of the random generator for the windowed game (default: clock)");
+  bool noRecord = false;
+  cli.add_flag("--no-record", noRecord, "Do not record the matches (the last 20 are kept in the data folder)");
 
   try {
     cli.parse(argc, argv);
@@ -49,6 +56,7 @@ int main(int argc, char** argv) {
   }
   if (*simCommand) return RunSim(sim);
   if (*shotCommand) return app::RunShotOfMatch(shot);
+  if (*replayCommand) return app::ReplayCommand::Run(replay, std::cout, std::cerr);
   if (seed == 0) seed = static_cast<uint64_t>(std::time(nullptr));
-  return app::RunDesktopGame(seed);
+  return app::RunDesktopGame(seed, !noRecord);
 }

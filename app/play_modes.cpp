@@ -11,32 +11,57 @@
 #include "app/desktop/exit_codes.h"
 #include "app/match_creation_check.h"
 #include "app/game_setup.h"
+#include "app/replay/replay_recorder.h"
 #include "app/shot/shot_app.h"
 #include "app/sim/headless_game.h"
 #include "platform/assets/folder_asset_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/loop/scene_manager.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/file_system.h"
 
 namespace app {
 
-int RunDesktopGame(uint64_t seed) {
+int RunDesktopGame(uint64_t seed, bool record) {
   try {
     platform::Random::Shared().Seed(seed);
     auto source = std::make_shared<platform::FolderAssetSource>(GameSetup::DefaultAssetFolder());
     DesktopOptions options;
     options.loop = GameSetup::LoopSettings(*source);
-    return RunDesktopGameOn(source, options);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (record) {
+      ReplayRecorder::Options recording;
+      recording.folder =
+          platform::DataFolder::Join(platform::DataFolder::Resolve(platform::FileSystem::Native()), "replays");
+      recording.source = "desktop";
+      recording.seed = seed;
+      recording.keep = kReplaysKept;
+      recorder = std::make_unique<ReplayRecorder>(recording);
+    }
+    const int code = RunDesktopGameOn(source, options, recorder.get());
+    if (recorder) {
+      for (const std::string& path : recorder->Written()) platform::Log::Info("hexgrove: recorded " + path);
+    }
+    return code;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "hexgrove: %s\n", error.what());
     return kExitFailure;
   }
 }
 
-int RunDesktopGameOn(std::shared_ptr<platform::AssetSource> source, DesktopOptions options) {
+int RunDesktopGameOn(std::shared_ptr<platform::AssetSource> source, DesktopOptions options,
+                     ReplayRecorder* recorder) {
   MatchCreationCheck creation;
   platform::SceneManager scenes;
   GameSetup::AddScenes(scenes, source);
+  if (recorder) {
+    recorder->Listen(scenes);
+    options.configureLoop = [recorder, configure = options.configureLoop](platform::FrameLoop& loop) {
+      recorder->Watch(loop);
+      if (configure) configure(loop);
+    };
+  }
   // Broken data shows its error in the window rather than an empty or half-built match.
   std::string shownError;
   const int errorScene =
@@ -65,6 +90,7 @@ int RunDesktopGameOn(std::shared_ptr<platform::AssetSource> source, DesktopOptio
   };
   options.scenes = &scenes;
   const int code = RunDesktop(options);
+  if (recorder) recorder->Finish();  // while the last match's scene is still there
   return code == kExitOk && !shownError.empty() ? kExitFailure : code;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace app {
 
@@ -12,6 +13,7 @@ struct SimOptions {
   int board = -1;
   int opponents = -1;
   bool json = false;
+  std::string record;  // a folder for one replay file per match; empty records nothing
 };
 
 }  // namespace app

@@ -201,7 +201,11 @@ int RunWindow(const DesktopOptions& options, Window& window) {
     platform::Screen::SetSize(width, height);
     input.SetViewport(windowWidth, windowHeight, width, height);
 
-    loop.RunFrame(step);
+    if (options.runFrame) {
+      options.runFrame(step);
+    } else {
+      loop.RunFrame(step);
+    }
     audio.Update();
     if (platform::Scene* scene = scenes.ActiveScene()) view.Fill(*scene, width, height, frame);
     renderer->Render(frame, platform::RenderTarget{0, width, height});

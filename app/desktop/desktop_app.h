@@ -26,6 +26,9 @@ struct DesktopOptions {
   // for them (SDL_VIDEODRIVER) or this is set (tests, tools).
   bool allowHeadlessVideo = false;
   int maxFrames = 0;  // stop after this many frames; 0 runs until the window closes
+  // Runs each shown frame of `step` seconds instead of the window's own loop (replay playback
+  // drives its own); the window's input back end is installed while it runs.
+  std::function<void(float step)> runFrame;
   // Called after each shown frame with its number from 1 (tools and tests).
   std::function<void(int frame)> afterFrame;
 };

@@ -56,7 +56,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
   if (!source->Read(scenePaths.front(), contents, error)) {
     throw std::runtime_error(scenePaths.front() + ": " + error);
   }
-  const platform::FrameLoopSettings settings = GameSetup::LoopSettings(*files);
+  const platform::FrameLoopSettings settings = setup.loop ? *setup.loop : GameSetup::LoopSettings(*files);
 
   framework::GameLevelsController::SetServices(&preferences_, &analytics_);
   platform::Input::Reset();
@@ -68,6 +68,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
     GameSetup::AddScenes(*scenes_, source);
     loop_ = std::make_unique<platform::FrameLoop>(*scenes_, settings);
     loop_->SetInputLatch([this] { pilot_.Drive(); });
+    if (setup.beforeLoad) setup.beforeLoad(*this);
     scenes_->LoadNow(0);
     creation_.ThrowIfFailed();
   } catch (...) {
@@ -145,7 +146,7 @@ void HeadlessGame::AwaitNextMatch() {
   if (scenes_->LoadCount() == loads) scenes_->LoadNow(0);
 }
 
-MatchResult HeadlessGame::ReadResult(int match) const {
+MatchResult HeadlessGame::ReadResult(int match) {
   MatchResult result;
   result.match = match;
   if (const auto* levels = framework::GameLevelsController::InstanceRef().Live()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,11 @@ class HeadlessGame {
     uint64_t seed = 1;
     // Reads the files instead of the asset folder when set (tests hand in edited scenes).
     std::shared_ptr<platform::AssetSource> source;
+    // The loop's settings instead of the loop settings file's (a replay runs as recorded).
+    std::optional<platform::FrameLoopSettings> loop;
+    // Called once everything is built, just before the match scene first loads (replays restore
+    // the recorded start, recorders attach).
+    std::function<void(HeadlessGame&)> beforeLoad;
   };
 
   // Builds everything and loads the match scene. Throws OverrideError for overrides the scene
@@ -65,7 +72,7 @@ class HeadlessGame {
   // After a match: frames until the end panel's button reloads the scene, else a direct reload.
   void AwaitNextMatch();
   // How the running match stands now (its verdict once it has ended).
-  MatchResult ReadResult(int match) const;
+  static MatchResult ReadResult(int match);
   static bool MatchOver();
   // Throws ContentError when building the current match logged an error.
   void CheckCreation() const { creation_.ThrowIfFailed(); }
@@ -77,6 +84,7 @@ class HeadlessGame {
   platform::FrameLoop& Loop() { return *loop_; }
   Autopilot& Pilot() { return pilot_; }
   platform::ScriptedInput& Input() { return input_; }
+  platform::PreferencesStore& Preferences() { return preferences_; }
   const std::string& DataFolder() const { return temp_.Path(); }
 
  private:

@@ -21,6 +21,7 @@ CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
   sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, game::GridGenerator::kMaxSide));
   sim->add_option("--opponents", options.opponents, "Number of opponents")->check(CLI::Range(0, 100));
   sim->add_flag("--json", options.json, "Print one JSON object per match");
+  sim->add_option("--record", options.record, "Write a replay of each match into this folder");
   return sim;
 }
 

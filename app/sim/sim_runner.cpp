@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/replay/replay_folder.h"
+#include "app/replay/replay_recorder.h"
 #include "app/sim/headless_game.h"
 #include "app/sim/match_overrides.h"
 #include "app/sim/sim_report.h"
@@ -45,6 +47,24 @@ class SimLogSink : public platform::LogSink {
 SimRunner::SimRunner(SimOptions options, std::string assetFolder)
     : options_(options), assetFolder_(std::move(assetFolder)) {}
 
+std::unique_ptr<ReplayRecorder> SimRunner::MakeRecorder(HeadlessGame::Setup& setup) const {
+  if (options_.record.empty()) return nullptr;
+  ReplayRecorder::Options options;
+  options.folder = options_.record;
+  options.source = "sim";
+  options.seed = options_.seed;
+  options.overrides = setup.overrides;
+  options.fileName = [seed = options_.seed](int match) {
+    return "sim-seed" + std::to_string(seed) + "-match" + std::to_string(match) + ".jsonl";
+  };
+  ReplayFolder::Create(options.folder);  // refused before any match is played
+  auto recorder = std::make_unique<ReplayRecorder>(options);
+  setup.beforeLoad = [recorder = recorder.get()](HeadlessGame& game) {
+    recorder->Attach(game.Scenes(), game.Loop());
+  };
+  return recorder;
+}
+
 std::string SimRunner::DefaultAssetFolder() { return GameSetup::DefaultAssetFolder(); }
 
 int SimRunner::Run(std::ostream& out, std::ostream& err) {
@@ -56,7 +76,9 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   setup.overrides.level = options_.level;
 
   SimLogSink log;
+  std::unique_ptr<ReplayRecorder> recorder;  // outlives the game it listens to
   try {
+    recorder = MakeRecorder(setup);
     HeadlessGame game(setup);
     SimReport report(options_.json);
     for (int match = 1; match <= options_.matches; ++match) {
@@ -65,6 +87,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
       out << report.MatchLine(game.PlayMatch(match)) << "\n";
       if (!last) game.AwaitNextMatch();
     }
+    if (recorder) recorder->Finish();
     out << report.SummaryLine(log.Errors()) << "\n";
     out.flush();
   } catch (const OverrideError& error) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+
+#include "app/sim/headless_game.h"
 
 #include "app/sim_options.h"
 
@@ -11,6 +14,8 @@ namespace app {
 // one line per match and a summary. The frame step is a fixed 1/60 s and the physics step comes
 // from the loop settings file; every random draw follows the seed, so equal options give equal
 // output. Preferences and analytics go to a temporary folder that is removed afterwards.
+class ReplayRecorder;
+
 class SimRunner {
  public:
   explicit SimRunner(SimOptions options, std::string assetFolder = DefaultAssetFolder());
@@ -22,6 +27,9 @@ class SimRunner {
   static std::string DefaultAssetFolder();
 
  private:
+  // A recorder of every match into --record's folder (attached by `setup`), or null.
+  std::unique_ptr<ReplayRecorder> MakeRecorder(HeadlessGame::Setup& setup) const;
+
   SimOptions options_;
   std::string assetFolder_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -19,6 +21,13 @@ class Random {
   float Range(float minInclusive, float maxInclusive);
   // Uniform float in [0, 1].
   float Value();
+
+  // The whole generator state, so a recorded match can start again from exactly where it began.
+  using State = std::array<uint32_t, 4>;
+  State GetState() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+  void SetState(const State& state) {
+    for (std::size_t i = 0; i < state.size(); ++i) state_[i] = state[i];
+  }
 
   // The generator the game draws from; seeded by the application or the test.
   static Random& Shared();

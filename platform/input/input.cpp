@@ -1,8 +1,32 @@
 #include "platform/input/input.h"
 
+#include <iterator>
+
 namespace platform {
 
+namespace {
+
+constexpr const char* kKeyNames[] = {"W",     "A",         "S", "D",      "Up",     "Down", "Left",
+                                     "Right", "Space", "LeftShift", "R", "Escape", "Return", "F12",
+                                     "PadSouth", "PadRightShoulder"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count), "every key needs a name");
+
+}  // namespace
+
+const char* KeyName(Key key) {
+  const size_t index = static_cast<size_t>(key);
+  return index < std::size(kKeyNames) ? kKeyNames[index] : "?";
+}
+
+Key KeyFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(kKeyNames); ++i) {
+    if (name == kKeyNames[i]) return static_cast<Key>(i);
+  }
+  return Key::Count;
+}
+
 Input::State Input::state_{};
+RawInput Input::lastRaw_{};
 bool Input::previousHeld_ = false;
 InputBackend* Input::backend_ = nullptr;
 
@@ -16,6 +40,7 @@ InputBackend* Input::Backend() { return backend_; }
 
 void Input::Reset() {
   state_ = State{};
+  lastRaw_ = RawInput{};
   previousHeld_ = false;
 }
 
@@ -25,7 +50,8 @@ void Input::Latch() {
     state_.keysDown.fill(false);
     return;
   }
-  const RawInput raw = backend_->Collect();
+  lastRaw_ = backend_->Collect();
+  const RawInput& raw = lastRaw_;
   state_.pointer = raw.pointer;
   // A press is seen even when it was released again before this frame (a quick tap).
   state_.pointerDown = raw.pointerPressedSinceLatch || (raw.pointerHeld && !previousHeld_);

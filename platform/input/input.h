@@ -18,15 +18,36 @@ enum class Key : uint8_t {
   Count
 };
 
+using KeyFlags = std::array<bool, static_cast<size_t>(Key::Count)>;
+
+// The key's name as files spell it ("W", "LeftShift"); KeyFromName is its inverse (Key::Count
+// for an unknown name).
+const char* KeyName(Key key);
+Key KeyFromName(std::string_view name);
+
 // Raw input as a back end sees it between two latches.
 struct RawInput {
   Vec2 pointer{0.0f};          // pixels, origin bottom left
   bool pointerHeld = false;
   bool pointerPressedSinceLatch = false;   // a press happened (even if already released)
   bool pointerReleasedSinceLatch = false;  // a release happened
-  std::array<bool, static_cast<size_t>(Key::Count)> keysHeld{};
-  std::array<bool, static_cast<size_t>(Key::Count)> keysPressedSinceLatch{};
+  KeyFlags keysHeld{};
+  KeyFlags keysPressedSinceLatch{};
   Vec2 stick{0.0f};  // a game controller's left stick: x right, y up, at most 1 long, dead zone applied
+
+  // Lists every field once, by name, for code that stores or compares raw input without knowing
+  // its fields (match replays). The visitor takes (name, bool&), (name, Vec2&) and
+  // (name, KeyFlags&); a field added above must be listed here, or replays will not carry it.
+  template <typename Visitor>
+  void Fields(Visitor& visit) {
+    visit("pointer", pointer);
+    visit("held", pointerHeld);
+    visit("pressed", pointerPressedSinceLatch);
+    visit("released", pointerReleasedSinceLatch);
+    visit("keys", keysHeld);
+    visit("keysPressed", keysPressedSinceLatch);
+    visit("stick", stick);
+  }
 };
 
 // Where input comes from: SDL events, or a script for tests and the autopilot.
@@ -45,6 +66,9 @@ class Input {
   static InputBackend* Backend();
   // Called by the frame loop once per frame.
   static void Latch();
+  // What the back end handed over at the last latch (recorded by match replays: the latched
+  // state follows from it and the latch before).
+  static const RawInput& LastRaw() { return lastRaw_; }
   // Forgets all state (a new test, a new run).
   static void Reset();
 
@@ -94,6 +118,7 @@ class Input {
   static const Binding* FindBinding(std::string_view name);
 
   static State state_;
+  static RawInput lastRaw_;
   static bool previousHeld_;
   static InputBackend* backend_;
   static std::vector<Binding>& Bindings();

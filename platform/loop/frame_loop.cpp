@@ -21,6 +21,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
 
   if (inputLatch_) inputLatch_();
   Input::Latch();
+  if (observer_) observer_->AfterLatch();
   Scene* scene = scenes_.ActiveScene();
   if (scene && paused) {
     physicsStepsLastFrame_ = 0;
@@ -48,6 +49,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
     scene->LateFrame();
     scene->EndFrame(time.sceneTime);
   }
+  if (observer_) observer_->AfterFrame();
   if (scenes_.HasPendingLoad()) {
     accumulator_ = 0.0;
     time.paused = false;  // a fresh scene starts running

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/loop/frame_observer.h"
 #include "platform/loop/scene_manager.h"
 
 namespace platform {
@@ -22,6 +23,8 @@ class FrameLoop {
   // Called at the start of every frame, just before the input is latched (scripted input sets its
   // state here).
   void SetInputLatch(std::function<void()> latch) { inputLatch_ = std::move(latch); }
+  // One observer of the frames (not owned; nullptr removes it).
+  void SetObserver(FrameObserver* observer) { observer_ = observer; }
 
   // Runs one frame of `unscaledDelta` seconds of real time.
   void RunFrame(float unscaledDelta);
@@ -36,6 +39,7 @@ class FrameLoop {
   SceneManager& scenes_;
   FrameLoopSettings settings_;
   std::function<void()> inputLatch_;
+  FrameObserver* observer_ = nullptr;
   double accumulator_ = 0.0;
   int physicsStepsLastFrame_ = 0;
 };

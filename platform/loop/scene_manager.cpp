@@ -46,6 +46,7 @@ void SceneManager::LoadNow(int index) {
   if (index < 0 || index >= SceneCount()) {
     throw std::out_of_range("no scene with index " + std::to_string(index));
   }
+  if (listener_) listener_->BeforeLoad(index);
   // The old world goes completely before the new one is built.
   scene_.reset();
   Time::Mutable().sceneTime = 0.0;
@@ -65,6 +66,7 @@ void SceneManager::LoadNow(int index) {
     throw;
   }
   scene_->EndBatch();
+  if (listener_) listener_->AfterLoad(index);
 }
 
 }  // namespace platform

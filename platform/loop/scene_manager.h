@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loop/scene_load_listener.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -36,6 +37,9 @@ class SceneManager {
 
   Scene* ActiveScene() const { return scene_.get(); }
   int ActiveIndex() const { return activeIndex_; }
+  // One listener of the loads (not owned; nullptr removes it).
+  void SetLoadListener(SceneLoadListener* listener) { listener_ = listener; }
+
   // Counts completed loads; tests and the app use it to notice a reload.
   int LoadCount() const { return loadCount_; }
 
@@ -50,6 +54,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   int loadCount_ = 0;
   SceneManager* previous_ = nullptr;
+  SceneLoadListener* listener_ = nullptr;
 };
 
 }  // namespace platform
