@@ -101,7 +101,7 @@ void ReplayRecorder::Open() {
     ReplayFolder::Create(options_.folder);
     if (options_.keep > 0) ReplayFolder::Prune(options_.folder, options_.keep - 1);
   } catch (const std::exception& error) {
-    platform::Log::Error(std::string("replay not recorded: ") + error.what());
+    openError_ = std::string("replay not recorded: ") + error.what();
     return;
   }
   const std::string name =
@@ -109,7 +109,7 @@ void ReplayRecorder::Open() {
   path_ = options_.folder + "/" + name;
   file_ = std::fopen(path_.c_str(), "wb");
   if (!file_) {
-    platform::Log::Error("replay not recorded: cannot write " + path_ + ": " + std::strerror(errno));
+    openError_ = "replay not recorded: cannot write " + path_ + ": " + std::strerror(errno);
     return;
   }
   header_.header.loop = loop_->Settings();
@@ -131,6 +131,11 @@ void ReplayRecorder::AfterLatch() {
 }
 
 void ReplayRecorder::AfterFrame() {
+  if (!openError_.empty()) {
+    // Logged once the match's first activations are over: it is no fault of the match's data.
+    platform::Log::Error(openError_);
+    openError_.clear();
+  }
   if (finished_ || !file_ || decided_) return;
   steps_ += loop_ ? loop_->PhysicsStepsLastFrame() : 0;
   CountRefills();

@@ -78,6 +78,7 @@ class ReplayRecorder : public platform::FrameObserver, public platform::SceneLoa
   Replay header_;  // only the header is filled
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::string openError_;  // why the file could not be opened, logged after the frame
   std::unique_ptr<ReplayWriter> writer_;
   bool finished_ = false;
   bool pending_ = false;  // a match was loaded; its file opens at its first frame
