@@ -48,10 +48,12 @@ class Replay {
     platform::RawInput input;  // what the latch before the match handed over
   };
 
-  // The input of one frame and its step.
+  // The input of one frame, its step and whether the game was paused for it (the window pauses
+  // the game on focus loss and Escape, beside the input).
   struct Frame {
     platform::RawInput input;
     float delta = 0.0f;  // unscaled seconds
+    bool paused = false;
     int screenWidth = 0;
     int screenHeight = 0;
   };

@@ -76,6 +76,7 @@ void ReplayPlayer::Step() {
   input_.Set(run.frame.input);
   platform::Screen::SetSize(run.frame.screenWidth, run.frame.screenHeight);
   platform::Input::SetBackend(&input_);
+  platform::Time::SetPaused(run.frame.paused);
   game_->Loop().RunFrame(run.frame.delta);
   ++frames_;
   seconds_ += run.frame.delta;

@@ -223,6 +223,9 @@ class Parser {
         frame.delta = Float(f, "dt", 0.0f, Replay::kMaxFrameStep);
       } else if (key == "screen") {
         Screen(value, frame.screenWidth, frame.screenHeight);
+      } else if (key == "paused") {
+        if (!value.is_boolean()) Fail("\"paused\" must be true or false");
+        frame.paused = value.get<bool>();
       } else if (RawInputJson::IsField(key)) {
         Input(key, value, frame.input);
       } else {

@@ -124,6 +124,7 @@ void ReplayRecorder::AfterLatch() {
   Replay::Frame frame;
   frame.input = platform::Input::LastRaw();
   frame.delta = platform::Time::UnscaledDeltaTime();
+  frame.paused = platform::Time::Paused();
   frame.screenWidth = platform::Screen::Width();
   frame.screenHeight = platform::Screen::Height();
   writer_->AddFrame(frame);

@@ -34,7 +34,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 bool ReplayWriter::SameFrame(const Replay::Frame& a, const Replay::Frame& b) {
-  return SameBits(a.delta, b.delta) && a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+  return SameBits(a.delta, b.delta) && a.paused == b.paused && a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
          RawInputJson::Equal(a.input, b.input);
 }
 
@@ -49,6 +49,10 @@ void ReplayWriter::FormatRun(LineBuffer& out, const Replay::Frame& frame, const 
   if (!SameBits(frame.delta, previous.delta)) {
     out.AppendKey("dt");
     out.AppendFloat(frame.delta);
+  }
+  if (frame.paused != previous.paused) {
+    out.AppendKey("paused");
+    out.AppendBool(frame.paused);
   }
   if (frame.screenWidth != previous.screenWidth || frame.screenHeight != previous.screenHeight) {
     out.AppendKey("screen");

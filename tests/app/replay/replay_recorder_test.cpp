@@ -20,6 +20,7 @@
 #include "app/sim/headless_game.h"
 #include "platform/assets/folder_asset_source.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "support/replay_recording.h"
 #include "support/scratch_folder.h"
 
@@ -98,6 +99,34 @@ TEST_F(ReplayRecorderTest, AnUndecidedMatchIsRecordedAsUnfinishedAndReplays) {
   const Replay replay = ReplayReader::ReadFile(recorder.Written()[0]);
   EXPECT_EQ(replay.end.frames, 400);
   Verify(recorder.Written()[0], MatchResult::Verdict::Unfinished);
+}
+
+// The window pauses the game beside the input (focus loss, Escape): the pause is recorded with
+// the frames, and a replay that left it out would run on.
+TEST_F(ReplayRecorderTest, PausesFromTheWindowAreRecordedWithTheFrames) {
+  ReplayRecorder recorder(Options());
+  {
+    HeadlessGame game(Recorded(recorder));
+    game.RunFrames(200);
+    platform::Time::SetPaused(true);
+    game.RunFrames(90);
+    platform::Time::SetPaused(false);
+    game.RunFrames(200);
+    recorder.Finish();
+  }
+  ASSERT_EQ(recorder.Written().size(), 1u);
+  Verify(recorder.Written()[0], MatchResult::Verdict::Unfinished);
+  Replay replay = ReplayReader::ReadFile(recorder.Written()[0]);
+  int paused = 0;
+  for (Replay::Run& run : replay.runs) {
+    if (run.frame.paused) paused += static_cast<int>(run.count);
+    run.frame.paused = false;
+  }
+  EXPECT_EQ(paused, 90);
+  ReplayPlayer player(replay, GameSetup::DefaultAssetFolder());
+  player.PlayToEnd();
+  ASSERT_TRUE(player.FirstDifference());
+  EXPECT_NE(player.FirstDifference()->parts & (1u << StateHash::kTimer), 0u) << player.FirstDifference()->Describe();
 }
 
 TEST_F(ReplayRecorderTest, AFolderThatCannotBeMadeIsLoggedAndThePlayGoesOn) {
