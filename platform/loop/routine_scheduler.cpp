@@ -47,13 +47,13 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].active && slots_[i].owner.Get() == &owner) Finish(i);
+    if (slots_[i].active && slots_[i].owner.Get() == &owner) Finish(i, false);
   }
 }
 
 void RoutineScheduler::StopAll() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].active) Finish(i);
+    if (slots_[i].active) Finish(i, false);
   }
 }
 
@@ -106,14 +106,17 @@ void RoutineScheduler::Park(uint32_t index) {
   }
 }
 
-void RoutineScheduler::Finish(uint32_t index) {
+void RoutineScheduler::Finish(uint32_t index, bool wakeWaiters) {
   Slot& slot = slots_[index];
   if (!slot.active) return;
   if (slot.executing) {
     slot.stopRequested = true;
+    slot.abandoned = slot.abandoned || !wakeWaiters;
     return;
   }
+  wakeWaiters = wakeWaiters && !slot.abandoned;
   slot.stopRequested = false;
+  slot.abandoned = false;
   const RoutineHandle finished{index, slot.generation};
   slot.active = false;
   slot.routine = Routine();
@@ -121,7 +124,7 @@ void RoutineScheduler::Finish(uint32_t index) {
   if (++slot.generation == 0) slot.generation = 1;
   freeSlots_.push_back(index);
   --running_;
-  ResumeWaitersOf(finished);
+  if (wakeWaiters) ResumeWaitersOf(finished);
 }
 
 void RoutineScheduler::ResumeWaitersOf(RoutineHandle finished) {
@@ -159,7 +162,7 @@ void RoutineScheduler::ResumeList(std::vector<uint32_t>& list, std::vector<uint3
       continue;
     }
     if (!slot.owner.IsPresent()) {
-      Finish(index);
+      Finish(index, false);
       continue;
     }
     StepSlot(index);

@@ -19,7 +19,10 @@ class RoutineScheduler {
 
   // Runs the first step at once, inside this call.
   RoutineHandle Start(Component& owner, Routine routine);
+  // Stops one routine; routines waiting on it go on, as when it ends.
   void Stop(RoutineHandle handle);
+  // Teardown: the owner is destroyed or deactivated, or the scene ends. These routines stop
+  // without finishing, so nothing waiting on them is resumed.
   void StopAllOf(const Component& owner);
   void StopAll();
   bool IsRunning(RoutineHandle handle) const;
@@ -40,11 +43,13 @@ class RoutineScheduler {
     bool active = false;
     bool executing = false;      // inside Step(): its frame must not be destroyed yet
     bool stopRequested = false;  // stopped while executing
+    bool abandoned = false;      // that stop was a teardown: wake no waiters
   };
 
   void StepSlot(uint32_t index);
   void Park(uint32_t index);
-  void Finish(uint32_t index);
+  // Ends a slot; `wakeWaiters` false for a teardown, which resumes nothing.
+  void Finish(uint32_t index, bool wakeWaiters = true);
   void ResumeWaitersOf(RoutineHandle finished);
   void ResumeList(std::vector<uint32_t>& list, std::vector<uint32_t>& scratch, bool frameWait);
 

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/foundation/static_routine_host.h"
+#include "framework/foundation/time_manager.h"
 #include "framework/tween/task_manager.h"
 #include "platform/core/time.h"
+#include "platform/scene/component.h"
 #include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
 
@@ -245,6 +248,58 @@ TEST_F(TaskTest, OneHostPerSceneAndTasksOfAnEndedSceneNeverFinish) {
   ASSERT_TRUE(newHost);
   EXPECT_EQ(newHost->Name(), "TaskManager");
   EXPECT_EQ(&newHost->GetScene(), &ActiveScene());
+}
+
+
+// A component that waits on a timed wait of the static host, then notes (outside itself, since
+// it may be gone by then) that it went on.
+class Waiter : public platform::Component {
+ public:
+  const char* TypeName() const override { return "Waiter"; }
+  void WaitOn(float seconds, bool& resumed) { StartRoutine(WaitThenNote(seconds, &resumed)); }
+
+ private:
+  static Routine WaitThenNote(float seconds, bool* resumed) {
+    co_yield Wait::For(TimeManager::Wait(seconds));
+    *resumed = true;
+  }
+};
+
+// Ending the host, with its scene or alone, ends the routines on it without resuming anything:
+// a routine waiting on a timed wait does not go on, and a task still in its start delay is not
+// started (it leaves Created only by Start or by its delayed start).
+TEST_F(TaskTest, EndingTheHostStopsItsRoutinesWithoutResumingThem) {
+  struct Case {
+    const char* name;
+    bool reload;  // else only the host's object is destroyed
+  };
+  const Case cases[] = {{"scene reload", true}, {"host destroyed", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadScene([](platform::Scene&) {});
+    int advances = 0;
+    auto task = Task::Create(Counter(advances, 1), true, 1.0f);
+    Record(*task);
+    Waiter& waiter = ActiveScene().CreateObject("waiter").AddComponent<Waiter>();
+    StepFrames(1);
+    bool resumed = false;
+    waiter.WaitOn(1.0f, resumed);
+    StepFrames(2);
+    ASSERT_FALSE(task->Running());
+    ASSERT_FALSE(resumed);
+
+    if (c.reload) {
+      scenes_.ReloadActive();
+    } else {
+      ActiveScene().Destroy(StaticRoutineHost::Registered()->GetSceneObject());
+    }
+    StepFrames(80);  // well past both delays
+    EXPECT_FALSE(task->Running()) << "a task in its start delay is not started";
+    EXPECT_EQ(advances, 0);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(resumed) << "the waiter is not resumed";
+    journal.clear();
+  }
 }
 
 }  // namespace

@@ -99,6 +99,35 @@ TEST_F(RoutineTest, WaitingOnAnotherRoutineResumesWhenItEnds) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// A routine on another object waits on one of `host`'s. Stopping that one by its handle lets
+// the waiter go on; a teardown of its owner (destroyed or deactivated) stops it without
+// finishing, and the waiter is not resumed.
+TEST_F(RoutineTest, OnlyARoutineThatEndsOrIsStoppedByHandleResumesItsWaiters) {
+  enum class End { Handle, Destroyed, Deactivated };
+  struct Case {
+    const char* name;
+    End end;
+    std::vector<int> order;
+  };
+  const std::vector<Case> cases = {{"stopped by its handle", End::Handle, {1, 3}},
+                                   {"owner destroyed", End::Destroyed, {1}},
+                                   {"owner deactivated", End::Deactivated, {1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host& owner = ActiveScene().CreateObject("owner").AddComponent<Host>();
+    std::vector<int> order;
+    const RoutineHandle inner = owner.StartRoutine(Inner(order));
+    host->StartRoutine(Outer(inner, order));
+    switch (c.end) {
+      case End::Handle: owner.StopRoutine(inner); break;
+      case End::Destroyed: ActiveScene().Destroy(owner.GetSceneObject()); break;
+      case End::Deactivated: owner.GetSceneObject().SetActive(false); break;
+    }
+    StepFrames(4);
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 Routine Thrower(int& steps) {
   ++steps;
   co_yield Wait::NextFrame();
