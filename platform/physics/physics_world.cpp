@@ -611,6 +611,28 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
       if (into < 0.0f) velocity -= deepest.normal * into;
       shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
     }
+    // A character capsule crowding the body may have pushed it into fixed geometry; that
+    // geometry has the last word, and the body is left overlapping the capsule instead.
+    for (int pass = 0; pass < kBodyPasses; ++pass) {
+      GatherBlockers(shape.bounds, body.collider, slot.def.collisionMask, true);
+      Contact deepest;
+      bool overlapping = false;
+      for (uint32_t other : candidates_) {
+        if (colliders_[other].def.shape.type == ShapeType::Capsule) continue;
+        Contact contact;
+        ++shapeTests_;
+        if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
+        if (!overlapping || contact.separation < deepest.separation) {
+          deepest = contact;
+          overlapping = true;
+        }
+      }
+      if (!overlapping) break;
+      position -= deepest.normal * deepest.separation;
+      const float into = glm::dot(velocity, deepest.normal);
+      if (into < 0.0f) velocity -= deepest.normal * into;
+      shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    }
   }
   slot.def.pose.position = position;
   Repose(body.collider);

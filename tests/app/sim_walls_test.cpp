@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "app/sim/headless_game.h"
 #include "app/sim/sim_runner.h"
 #include "game/match/level_manager.h"
@@ -32,6 +35,23 @@ TEST(SimWalls, ACharacterOutsideTheWallsIsLoggedOncePerMatch) {
   EXPECT_NE(log.Errors()[0].find("Player is outside the walls at (-3.00, 2.00, 4.00)"),
             std::string::npos)
       << log.Errors()[0];
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// On a 2 x 2 board the cast barely fits, so every body is crowded against the walls by the
+// others; still nobody stands outside them.
+TEST(SimWalls, ACrowdedTinyBoardKeepsEveryoneInside) {
+  SimOptions options;
+  options.matches = 20;
+  options.board = 2;
+  std::ostringstream out, err;
+  ASSERT_EQ(SimRunner(options).Run(out, err), 0) << err.str();
+  EXPECT_EQ(err.str().find("outside the walls"), std::string::npos) << err.str();
 }
 
 }  // namespace

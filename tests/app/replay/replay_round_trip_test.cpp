@@ -110,12 +110,12 @@ Replay WithFrameChanged(Replay replay, int64_t frame, const std::function<void(R
 }
 
 // One frame's input changed a little (one bit, one pixel): the replay reports the first check
-// after that frame, and the check before it still agreed.
+// after that frame, and the check before it still agreed. A change that happens to alter nothing
+// (a saturated stick, a player pressed into a wall) is tried again a little later in the match.
 TEST_F(ReplayRoundTrip, OneBitOfInputChangedIsFoundAtTheFirstCheckAfterIt) {
   const std::vector<std::string> files = RecordSim(Matches(1, 3), folder_);
   ASSERT_EQ(files.size(), 1u);
   const Replay recorded = ReplayReader::ReadFile(files[0]);
-  const int64_t frame = recorded.end.frames / 2;
   struct Case {
     const char* name;
     std::function<void(Replay::Frame&)> edit;
@@ -124,18 +124,29 @@ TEST_F(ReplayRoundTrip, OneBitOfInputChangedIsFoundAtTheFirstCheckAfterIt) {
       {"pointer held", [](Replay::Frame& f) { f.input.pointerHeld = !f.input.pointerHeld; }},
       {"pointer one pixel to the right", [](Replay::Frame& f) { f.input.pointer.x += 1.0f; }},
   };
-  int64_t firstCheckAfter = 0, checkBefore = -1;
-  for (const Replay::Check& check : recorded.checks) {
-    if (check.frame < frame) checkBefore = check.step;
-    if (check.frame >= frame && firstCheckAfter == 0) firstCheckAfter = check.frame;
-  }
-  ASSERT_GT(firstCheckAfter, 0);
+  constexpr int kTries = 8;
+  constexpr int64_t kTryStride = 37;  // frames between tries
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReplayPlayer::Difference difference = Verify(WithFrameChanged(recorded, frame, c.edit), false);
-    EXPECT_EQ(difference.frame, firstCheckAfter);
-    EXPECT_EQ(difference.agreedStep, checkBefore);
-    EXPECT_NE(difference.parts & (1u << StateHash::kPositions), 0u) << difference.PartNames();
+    bool found = false;
+    for (int attempt = 0; attempt < kTries && !found; ++attempt) {
+      const int64_t frame = recorded.end.frames / 2 + attempt * kTryStride;
+      int64_t firstCheckAfter = 0, checkBefore = -1;
+      for (const Replay::Check& check : recorded.checks) {
+        if (check.frame < frame) checkBefore = check.step;
+        if (check.frame >= frame && firstCheckAfter == 0) firstCheckAfter = check.frame;
+      }
+      ASSERT_GT(firstCheckAfter, 0);
+      ReplayPlayer player(WithFrameChanged(recorded, frame, c.edit), GameSetup::DefaultAssetFolder());
+      player.PlayToEnd();
+      if (!player.FirstDifference()) continue;
+      found = true;
+      const ReplayPlayer::Difference& difference = *player.FirstDifference();
+      EXPECT_EQ(difference.frame, firstCheckAfter);
+      EXPECT_EQ(difference.agreedStep, checkBefore);
+      EXPECT_NE(difference.parts & (1u << StateHash::kPositions), 0u) << difference.PartNames();
+    }
+    EXPECT_TRUE(found) << "no try changed the match";
   }
 }
 

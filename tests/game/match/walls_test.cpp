@@ -69,11 +69,11 @@ struct WallCase {
 
 class WallsTest : public test_kit::MatchScene {
  protected:
-  static constexpr int kBoard = 6;
   static constexpr float kFrame = 0.1f;  // five physics steps of 0.02 s in every frame
 
-  void StartScene(Mode mode, bool squeezed) {
-    options.boardSize = kBoard;
+  void StartScene(Mode mode, bool squeezed, int boardSize) {
+    board_ = boardSize;
+    options.boardSize = boardSize;
     options.withHud = false;
     options.withPlayerMovement = true;
     options.opponentBodies = true;
@@ -104,7 +104,8 @@ class WallsTest : public test_kit::MatchScene {
   }
 
   Vec3 Center(float height) const {
-    return Vec3(kBoard * 0.5f - 0.5f, height, kBoard * 0.862f * 0.5f - 0.25f);
+    const float n = static_cast<float>(board_);
+    return Vec3(n * 0.5f - 0.5f, height, n * 0.862f * 0.5f - 0.25f);
   }
 
   // Runs one drive from the board's centre along `direction` at `speed` for `seconds`.
@@ -123,6 +124,9 @@ class WallsTest : public test_kit::MatchScene {
     if (squeezed_) watch->roots.push_back(opponents[0].root);
     Vec3 rivalStart = player.root->Position() - Vec3(direction.x, 0.0f, direction.y);
     rivalStart.y = WaterJet::kFlightHeight;
+    const GridGenerator::Rect room = board->InsideWalls().Inset(0.5f);  // the rival starts inside
+    rivalStart.x = std::clamp(rivalStart.x, room.minX, std::max(room.minX, room.maxX));
+    rivalStart.z = std::clamp(rivalStart.z, room.minZ, std::max(room.minZ, room.maxZ));
     Place(opponents[0], squeezed_ ? rivalStart : Vec3(-20.0f, 2.0f, -20.0f));
     control->walkSpeed = speed;
     control->maxSpeed = speed;
@@ -151,6 +155,7 @@ class WallsTest : public test_kit::MatchScene {
   PlayerController* control = nullptr;
   WallWatch* watch = nullptr;
   Pusher* pusher = nullptr;
+  int board_ = 6;
   Mode mode_ = Mode::Flying;
   bool squeezed_ = false;
 };
@@ -159,6 +164,7 @@ struct ModeCase {
   const char* name;
   Mode mode;
   bool squeezed;
+  int board = 6;
 };
 
 TEST_F(WallsTest, HoldEveryCharacterAtEveryWallAngleAndSpeed) {
@@ -166,6 +172,9 @@ TEST_F(WallsTest, HoldEveryCharacterAtEveryWallAngleAndSpeed) {
       {"flying", Mode::Flying, false},          {"on foot", Mode::OnFoot, false},
       {"refill at the edge", Mode::Refill, false}, {"flying, squeezed", Mode::Flying, true},
       {"on foot, squeezed", Mode::OnFoot, true}, {"refill, squeezed", Mode::Refill, true},
+      // Two characters barely fit: each is pressed against the walls by the other.
+      {"2 x 2 board, flying, squeezed", Mode::Flying, true, 2},
+      {"2 x 2 board, refill, squeezed", Mode::Refill, true, 2},
   };
   const float r = std::sqrt(0.5f);
   const WallCase walls[] = {
@@ -177,7 +186,7 @@ TEST_F(WallsTest, HoldEveryCharacterAtEveryWallAngleAndSpeed) {
   const float speeds[] = {4.5f, 7.0f, 40.0f};
   for (const ModeCase& mode : modes) {
     SCOPED_TRACE(mode.name);
-    StartScene(mode.mode, mode.squeezed);
+    StartScene(mode.mode, mode.squeezed, mode.board);
     for (const WallCase& wall : walls) {
       for (float angle : angles) {
         for (float speed : speeds) {
