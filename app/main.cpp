@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 100000));
   shotCommand->add_option("--size", shot.size, "Picture size WxH");
   shotCommand->add_option("--seed", shot.seed, "Seed of the random generator");
+  shotCommand->add_flag("--paused", shot.paused, "Pause after the frames, so the picture shows the pause panel");
 
   app::ReplayOptions replay;
   CLI::App* replayCommand = app::ReplayCommand::Add(cli, replay);

@@ -98,6 +98,7 @@ int RunShotOfMatch(const ShotCommand& command) {
   ShotOptions options;
   options.out = command.out;
   options.frames = command.frames;
+  options.paused = command.paused;
   if (!ParseShotSize(command.size, options.width, options.height)) {
     std::fprintf(stderr, "hexgrove shot: --size must look like 1080x1920, not '%s'\n",
                  command.size.c_str());

@@ -10,7 +10,10 @@
 #include "platform/render/components/mesh_filter.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/particle_effect.h"
+#include "platform/render/components/blob_shadow.h"
+#include "platform/render/components/bobbing.h"
 #include "platform/render/components/post_process_volume.h"
+#include "platform/render/components/sea_surface.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/components/water_beam_effect.h"
@@ -42,6 +45,9 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<ParticleEffect>("ParticleEffect");
   registry.Register<PostProcessVolume>("PostProcessVolume");
+  registry.Register<SeaSurface>("SeaSurface");
+  registry.Register<BlobShadow>("BlobShadow");
+  registry.Register<Bobbing>("Bobbing");
   registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<WaterBeamEffect>("WaterBeamEffect");

@@ -12,6 +12,7 @@
 #include "app/desktop/exit_codes.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
 #include "platform/render/png_file.h"
@@ -102,6 +103,11 @@ int RunShot(const ShotOptions& options) {
     for (int frame = 0; frame < options.frames; ++frame) {
       loop->RunFrame(options.frameStep);
       if (options.afterFrame) options.afterFrame();
+    }
+    if (options.paused) {
+      platform::Time::SetPaused(true);
+      loop->RunFrame(options.frameStep);
+      platform::Time::SetPaused(false);
     }
 
     platform::RenderFrame frame;

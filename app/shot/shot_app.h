@@ -26,6 +26,7 @@ struct ShotOptions {
   std::function<void()> afterFrame;
   std::string fontPath;  // UI font; empty looks for the system's DejaVu Sans
   bool gles = false;     // draw through OpenGL ES 3.0 (what the browser build gets)
+  bool paused = false;   // pause after the frames and run one paused frame (the pause panel shows)
 };
 
 // Largest picture side accepted.

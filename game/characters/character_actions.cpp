@@ -108,6 +108,7 @@ void CharacterActions::Die() {
   if (jet && jet->ActiveJet()) return;  // a flying character cannot die
   SoundEvents::Raise(GameSound::Death);
   if (animator) animator->SetTrigger(kFallParameter);
+  SpawnSplash();
 
   if (charMov) {
     // The player: the match is lost; its record and objects stay as they are.
@@ -122,13 +123,17 @@ void CharacterActions::Die() {
 
   dead = true;
   platform::Scene& scene = GetScene();
-  if (deadVFX) {
-    platform::SceneObject& effect = scene.Spawn(*deadVFX);
-    effect.GetTransform().SetPosition(GetTransform().Position());
-    scene.Destroy(effect, kDeadEffectLifetime);
-  }
   platform::Transform* root = GetTransform().Parent();
   scene.Destroy(root ? root->GetSceneObject() : GetSceneObject());
+}
+
+void CharacterActions::SpawnSplash() {
+  // Every death splashes, the player's too (its body stays, the burst goes).
+  if (!deadVFX) return;
+  platform::Scene& scene = GetScene();
+  platform::SceneObject& effect = scene.Spawn(*deadVFX);
+  effect.GetTransform().SetPosition(GetTransform().Position());
+  scene.Destroy(effect, kDeadEffectLifetime);
 }
 
 void CharacterActions::AddWaterGallon(platform::Transform& gallon) { waterGallons.emplace_back(&gallon); }

@@ -74,6 +74,7 @@ class CharacterActions : public platform::Component {
   void FindCharacter();
   void ReleaseGridElement();
   void UpdateWateringSound();
+  void SpawnSplash();
   platform::Routine DestroyAndClearGallons();
 
   platform::Ref<CharacterMovement> charMov;

@@ -103,6 +103,24 @@ struct VerticalFogPlane {
   float intersectionThreshold = 1.0f;     // depth band of the soft intersection, world units
 };
 
+// A sea to the horizon at a fixed height, with waves shaded in the fragment stage: drawn where
+// no geometry is (its horizon meets the sky) and over the parts of meshes below its level.
+struct SeaSettings {
+  bool enabled = false;
+  float level = -0.2f;                     // world y of the surface
+  Color deep{0.05f, 0.28f, 0.45f, 1.0f};   // looking straight down
+  Color shallow{0.18f, 0.55f, 0.7f, 1.0f};  // wave flanks facing the viewer
+  float waveStrength = 1.0f;               // 0 = a flat mirror
+};
+
+// A soft round shadow on the ground under something in the air: darker and smaller the nearer
+// the ground it is.
+struct GroundShadow {
+  Vec3 center{0.0f};     // on the ground (or the sea)
+  float radius = 0.5f;   // world units
+  float darkness = 0.5f;  // 0 .. 1, opacity at the centre
+};
+
 struct PostSettings {
   float saturation = 1.0f;  // 1 = normal colour, 0 = grey, above 1 more vivid
 };
@@ -119,6 +137,8 @@ struct RenderFrame {
   std::vector<ParticleBurst> particles;
   std::vector<WaterBeam> beams;
   std::vector<VerticalFogPlane> fogPlanes;
+  std::vector<GroundShadow> shadows;
+  SeaSettings sea;
   PostSettings post;
   UiDrawList ui;
   float timeSeconds = 0.0f;  // drives the water's motion
@@ -129,6 +149,7 @@ struct RenderFrame {
     particles.clear();
     beams.clear();
     fogPlanes.clear();
+    shadows.clear();
     ui.Clear();
   }
 };

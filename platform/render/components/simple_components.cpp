@@ -1,8 +1,10 @@
 // Field lists and small behaviours of the render data components.
 #include "platform/assets/field_visitor.h"
 #include "platform/core/time.h"
+#include "platform/render/components/blob_shadow.h"
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/particle_effect.h"
+#include "platform/render/components/sea_surface.h"
 #include "platform/render/components/skinned_mesh_renderer.h"
 #include "platform/render/components/sprite_renderer.h"
 #include "platform/render/components/water_beam_effect.h"
@@ -70,6 +72,19 @@ void WaterBeamEffect::OnFrame() {
     opacity = 0.0f;
     GetScene().Destroy(GetSceneObject());
   }
+}
+
+void SeaSurface::Fields(FieldVisitor& visitor) {
+  Field(visitor, "deepColor", deepColor);
+  Field(visitor, "shallowColor", shallowColor);
+  Field(visitor, "waveStrength", waveStrength);
+}
+
+void BlobShadow::Fields(FieldVisitor& visitor) {
+  Field(visitor, "radius", radius);
+  Field(visitor, "darkness", darkness);
+  Field(visitor, "fadeHeight", fadeHeight);
+  Field(visitor, "heightOffset", heightOffset);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/render/camera_matrices.h"
@@ -26,6 +27,13 @@ constexpr float kSaturationEpsilon = 1e-3f;
 constexpr int kBackgroundKeep = 0;
 constexpr int kBackgroundSolid = 1;
 constexpr int kBackgroundSky = 2;
+// The sea grid: rings from this share of its radius outwards, each this much wider than the last,
+// of this many vertices; it reaches this share of the far plane; its waves rise this high.
+constexpr float kSeaInnerRadius = 0.0025f;
+constexpr float kSeaRingGrowth = 1.045f;
+constexpr int kSeaSegments = 112;
+constexpr float kSeaFarShare = 0.9f;
+constexpr float kSeaWaveHeight = 0.35f;
 
 const void* ByteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -63,6 +71,7 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   postProgram_ = std::make_unique<GlShader>("post", src::kFullscreenVertex, src::kPostFragment);
   uiProgram_ = std::make_unique<GlShader>("ui", src::kUiVertex, src::kUiFragment);
   CreateStaticBuffers();
+  CreateSeaGrid();
   for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
     AddMesh(MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));
   }
@@ -72,16 +81,21 @@ GlRenderer::GlRenderer(const std::string& fontPath)
 GlRenderer::~GlRenderer() {
   meshes_.clear();
   sceneFramebuffer_.reset();
-  const GLuint buffers[] = {instanceBuffer_, beamBuffer_, particleBuffer_, particleCornerBuffer_, uiBuffer_};
+  const GLuint buffers[] = {instanceBuffer_, beamBuffer_, particleBuffer_, particleCornerBuffer_, uiBuffer_,
+                            shadowBuffer_, seaVertexBuffer_, seaIndexBuffer_};
   glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
-  const GLuint arrays[] = {particleVertexArray_, uiVertexArray_, emptyVertexArray_};
+  const GLuint arrays[] = {particleVertexArray_, uiVertexArray_, emptyVertexArray_, shadowVertexArray_,
+                           seaVertexArray_};
   glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
   glDeleteTextures(1, &atlasTexture_);
 }
 
 GlRenderer::SceneProgram& GlRenderer::Program(ProgramKind kind, int fogPlanes) {
   // Outlines and particles never show fog planes; they have one variant only.
-  if (kind == ProgramKind::Flat || kind == ProgramKind::Particle) fogPlanes = 0;
+  if (kind == ProgramKind::Flat || kind == ProgramKind::Particle || kind == ProgramKind::Shadow ||
+      kind == ProgramKind::Sea) {
+    fogPlanes = 0;
+  }
   SceneProgram& program = programs_[static_cast<size_t>(kind)][static_cast<size_t>(fogPlanes)];
   if (program.shader) return program;
   namespace src = gl_shader_source;
@@ -95,6 +109,8 @@ GlRenderer::SceneProgram& GlRenderer::Program(ProgramKind kind, int fogPlanes) {
     case ProgramKind::Water: name = "water"; defines += "#define WATER 1\n"; break;
     case ProgramKind::Background: name = "background"; vertex = src::kFullscreenVertex; fragment = src::kBackgroundFragment; break;
     case ProgramKind::Particle: name = "particle"; vertex = src::kParticleVertex; fragment = src::kParticleFragment; break;
+    case ProgramKind::Shadow: name = "shadow"; vertex = src::kShadowVertex; fragment = src::kShadowFragment; break;
+    case ProgramKind::Sea: name = "sea"; vertex = src::kSeaVertex; fragment = src::kSeaFragment; break;
     case ProgramKind::Count: break;
   }
   program.shader = std::make_unique<GlShader>(name, vertex, std::string(src::kSceneCommon) + fragment, defines);
@@ -106,23 +122,27 @@ GlRenderer::SceneProgram& GlRenderer::Program(ProgramKind kind, int fogPlanes) {
                       s.Uniform("uFogPlaneColor"), s.Uniform("uInverseViewProjection"),
                       s.Uniform("uBackgroundKind"), s.Uniform("uSolid"), s.Uniform("uZenith"),
                       s.Uniform("uHorizon"), s.Uniform("uGround"), s.Uniform("uCameraRight"),
-                      s.Uniform("uCameraUp")};
+                      s.Uniform("uCameraUp"), s.Uniform("uSea"), s.Uniform("uSeaPlace"), s.Uniform("uSeaDeep"),
+                      s.Uniform("uSeaShallow"), s.Uniform("uSeaSkyLow"), s.Uniform("uSeaSkyHigh"),
+                      s.Uniform("uSeaToLight")};
   return program;
 }
 
 void GlRenderer::CreateStaticBuffers() {
-  GLuint buffers[5];
-  glGenBuffers(5, buffers);
+  GLuint buffers[6];
+  glGenBuffers(6, buffers);
   instanceBuffer_ = buffers[0];
   beamBuffer_ = buffers[1];
   particleBuffer_ = buffers[2];
   particleCornerBuffer_ = buffers[3];
   uiBuffer_ = buffers[4];
-  GLuint arrays[3];
-  glGenVertexArrays(3, arrays);
+  shadowBuffer_ = buffers[5];
+  GLuint arrays[4];
+  glGenVertexArrays(4, arrays);
   particleVertexArray_ = arrays[0];
   uiVertexArray_ = arrays[1];
   emptyVertexArray_ = arrays[2];
+  shadowVertexArray_ = arrays[3];
 
   // Particles: a static square of two triangles, and per instance the centre+size and colour.
   static constexpr float kCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f,
@@ -130,17 +150,23 @@ void GlRenderer::CreateStaticBuffers() {
   glBindVertexArray(particleVertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardParticle),
-                        ByteOffset(offsetof(BillboardParticle, position)));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardParticle),
-                        ByteOffset(offsetof(BillboardParticle, color)));
-  glVertexAttribDivisor(2, 1);
+  // Ground shadows use the same layout from a buffer of their own.
+  for (const auto& [array, instances] : {std::pair{particleVertexArray_, particleBuffer_},
+                                        std::pair{shadowVertexArray_, shadowBuffer_}}) {
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardParticle),
+                          ByteOffset(offsetof(BillboardParticle, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardParticle),
+                          ByteOffset(offsetof(BillboardParticle, color)));
+    glVertexAttribDivisor(2, 1);
+  }
 
   glBindVertexArray(uiVertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
@@ -267,6 +293,8 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
          instanceCapacity_);
   Upload(beamBuffer_, beamInstances_.data(), beamInstances_.size() * sizeof(GpuInstance), beamCapacity_);
   Upload(particleBuffer_, particles.data(), particles.size() * sizeof(BillboardParticle), particleCapacity_);
+  BuildShadowQuads(frame);
+  Upload(shadowBuffer_, shadowQuads_.data(), shadowQuads_.size() * sizeof(BillboardParticle), shadowCapacity_);
 
   // The saturation pass reads the scene back, so then the scene is drawn into a texture.
   const bool throughTexture = std::abs(frame.post.saturation - 1.0f) > kSaturationEpsilon;
@@ -287,7 +315,9 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   glCullFace(GL_BACK);
   UseSceneProgram(ProgramKind::Lit, frame);
   DrawBatches(batcher_.OpaqueBatches(), true);
+  DrawSea(frame);
   DrawBackground(frame);
+  DrawShadows(frame);
   DrawOutlines(frame);
 
   // Blended things: tested against the depth, not writing it.
@@ -419,6 +449,108 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
   glBindVertexArray(particleVertexArray_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
   CountDraw(static_cast<long long>(count) * 2);
+}
+
+void GlRenderer::CreateSeaGrid() {
+  // Rings around the centre, spaced in proportion to their radius (fine near the viewer, coarse
+  // out at the horizon), each of kSeaSegments vertices, joined into quads.
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  int rings = 0;
+  for (float r = kSeaInnerRadius; r < 1.0f; r *= kSeaRingGrowth) ++rings;
+  rings += 1;
+  positions.reserve(static_cast<size_t>(rings + 1) * kSeaSegments * 2);
+  positions.push_back(0.0f);
+  positions.push_back(0.0f);
+  float r = kSeaInnerRadius;
+  for (int ring = 0; ring < rings; ++ring, r = std::min(r * kSeaRingGrowth, 1.0f)) {
+    for (int k = 0; k < kSeaSegments; ++k) {
+      const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(kSeaSegments);
+      positions.push_back(r * std::cos(angle));
+      positions.push_back(r * std::sin(angle));
+    }
+  }
+  const auto vertex = [](int ring, int k) { return static_cast<uint32_t>(1 + ring * kSeaSegments + k % kSeaSegments); };
+  for (int k = 0; k < kSeaSegments; ++k) {
+    indices.insert(indices.end(), {0u, vertex(0, k + 1), vertex(0, k)});
+  }
+  for (int ring = 0; ring + 1 < rings; ++ring) {
+    for (int k = 0; k < kSeaSegments; ++k) {
+      const uint32_t a = vertex(ring, k), b = vertex(ring, k + 1), c = vertex(ring + 1, k), d = vertex(ring + 1, k + 1);
+      indices.insert(indices.end(), {a, b, c, b, d, c});
+    }
+  }
+  GLuint buffers[2];
+  glGenBuffers(2, buffers);
+  seaVertexBuffer_ = buffers[0];
+  seaIndexBuffer_ = buffers[1];
+  glGenVertexArrays(1, &seaVertexArray_);
+  glBindVertexArray(seaVertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, seaVertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, seaIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  seaIndexCount_ = static_cast<GLsizei>(indices.size());
+}
+
+void GlRenderer::DrawSea(const RenderFrame& frame) {
+  const SeaSettings& sea = frame.sea;
+  if (!sea.enabled || frame.camera.position.y <= sea.level) return;
+  // Behind every opaque thing, so the depth test spares the pixels they cover.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  const SceneUniforms& u = UseSceneProgram(ProgramKind::Sea, frame).uniforms;
+  glUniform4f(u.sea, sea.level, std::max(sea.waveStrength, 0.0f), frame.timeSeconds, kSeaWaveHeight);
+  // The grid follows the camera in whole steps, so its vertices do not crawl over the waves.
+  const float radius = frame.camera.farPlane * kSeaFarShare;
+  const float step = radius * kSeaInnerRadius;
+  glUniform3f(u.seaPlace, std::round(frame.camera.position.x / step) * step,
+              std::round(frame.camera.position.z / step) * step, radius);
+  SetColor3(u.seaDeep, sea.deep);
+  SetColor3(u.seaShallow, sea.shallow);
+  // The mirrored sky: the gradient's colours, or the flat background where there is no sky.
+  const bool sky = frame.camera.clearMode == ClearMode::Sky;
+  SetColor3(u.seaSkyLow, sky ? frame.camera.sky.horizon : frame.camera.background);
+  SetColor3(u.seaSkyHigh, sky ? frame.camera.sky.zenith : frame.camera.background);
+  const Vec3 toLight = -math::NormalizedOrZero(frame.sun.direction);
+  glUniform3fv(u.seaToLight, 1, &toLight[0]);
+  glBindVertexArray(seaVertexArray_);
+  glDrawElements(GL_TRIANGLES, seaIndexCount_, GL_UNSIGNED_INT, nullptr);
+  CountDraw(seaIndexCount_ / 3);
+}
+
+void GlRenderer::BuildShadowQuads(const RenderFrame& frame) {
+  shadowQuads_.clear();
+  for (const GroundShadow& shadow : frame.shadows) {
+    if (shadow.radius <= 0.0f || shadow.darkness <= 0.0f) continue;
+    BillboardParticle& quad = shadowQuads_.emplace_back();
+    quad.position = shadow.center;
+    quad.size = shadow.radius;
+    quad.color = Vec4(0.0f, 0.0f, 0.0f, math::Clamp01(shadow.darkness));
+  }
+}
+
+void GlRenderer::DrawShadows(const RenderFrame& frame) {
+  if (shadowQuads_.empty()) return;
+  // Over the ground and the sea, under everything standing on them: tested, not written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  EnableBlend();
+  UseSceneProgram(ProgramKind::Shadow, frame);
+  glBindVertexArray(shadowVertexArray_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadowQuads_.size()));
+  CountDraw(static_cast<long long>(shadowQuads_.size()) * 2);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawPost(const RenderFrame& frame, const RenderTarget& target) {

@@ -22,8 +22,8 @@ class GlShader;
 
 // The OpenGL back end. Works on any current OpenGL 3.3 core or OpenGL ES 3.0 context (a window's
 // or EglOffscreenContext) and uses only what WebGL2 also offers. A frame is drawn as: opaque
-// instanced batches; the background (sky or colour, with the fog planes) on the pixels they
-// left; the highlight outline (stencil mark, then an inflated shell outside it); blended
+// instanced batches and the sea; the background (sky or colour, with the fog planes) on the pixels
+// they left; the ground shadows; the highlight outline (stencil mark, then an inflated shell outside it); blended
 // batches, water beams and particles; the saturation pass when the colour is not normal; the UI.
 // Fog planes are horizontal and computed in the shaders, so they need no extra pass; at most
 // four are drawn. Create, use and destroy it with the same context current.
@@ -50,12 +50,13 @@ class GlRenderer : public Renderer {
     GLint cameraPosition, cameraForward, fog, fogPlaneShape, fogPlaneHalfSize, fogPlaneColor;
     GLint inverseViewProjection, backgroundKind, solid, zenith, horizon, ground;
     GLint cameraRight, cameraUp;
+    GLint sea, seaPlace, seaDeep, seaShallow, seaSkyLow, seaSkyHigh, seaToLight;
   };
   struct SceneProgram {
     std::unique_ptr<GlShader> shader;
     SceneUniforms uniforms{};
   };
-  enum class ProgramKind { Lit, Flat, Water, Background, Particle, Count };
+  enum class ProgramKind { Lit, Flat, Water, Background, Particle, Shadow, Sea, Count };
   static constexpr int kProgramVariants = 5;  // 0 … 4 fog planes
   // What every scene program reads, gathered once per frame.
   struct FrameConstants {
@@ -82,6 +83,10 @@ class GlRenderer : public Renderer {
   void DrawOutlines(const RenderFrame& frame);
   void DrawBeams(const RenderFrame& frame);
   void DrawParticles(const RenderFrame& frame);
+  void CreateSeaGrid();
+  void DrawSea(const RenderFrame& frame);
+  void BuildShadowQuads(const RenderFrame& frame);
+  void DrawShadows(const RenderFrame& frame);
   void DrawPost(const RenderFrame& frame, const RenderTarget& target);
   void DrawUi(const RenderFrame& frame, const RenderTarget& target);
   void Upload(GLuint buffer, const void* data, size_t bytes, size_t& capacity);
@@ -94,6 +99,7 @@ class GlRenderer : public Renderer {
   ParticleExpander particles_;
   UiBatcher uiBatcher_;
   std::vector<GpuInstance> beamInstances_;
+  std::vector<BillboardParticle> shadowQuads_;
   FrameConstants constants_;
 
   std::array<std::array<SceneProgram, kProgramVariants>, static_cast<size_t>(ProgramKind::Count)> programs_;
@@ -108,6 +114,13 @@ class GlRenderer : public Renderer {
   GLuint particleVertexArray_ = 0;
   GLuint uiVertexArray_ = 0;
   GLuint emptyVertexArray_ = 0;
+  GLuint shadowBuffer_ = 0;
+  GLuint shadowVertexArray_ = 0;
+  size_t shadowCapacity_ = 0;
+  GLuint seaVertexArray_ = 0;
+  GLuint seaVertexBuffer_ = 0;
+  GLuint seaIndexBuffer_ = 0;
+  GLsizei seaIndexCount_ = 0;
   GLuint atlasTexture_ = 0;
   size_t instanceCapacity_ = 0;
   size_t beamCapacity_ = 0;

@@ -262,6 +262,94 @@ void main() {
 }
 )";
 
+// The sea: a ring grid around the camera (unit radius, scaled to uSeaPlace.z), moved up and down
+// by four travelling waves and shaded per vertex, which is what the software rasteriser affords
+// over most of the screen. Far out it turns into the horizon colour, where it meets the sky.
+inline constexpr const char* kSeaVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;  // rgb, density (0 = off)
+uniform vec4 uSea;  // level, wave strength, time in seconds, wave height
+uniform vec3 uSeaPlace;  // centre x, centre z, radius
+uniform vec3 uSeaDeep;
+uniform vec3 uSeaShallow;
+uniform vec3 uSeaSkyLow;   // what the surface mirrors near the horizon
+uniform vec3 uSeaSkyHigh;  // and overhead
+uniform vec3 uSeaToLight;
+out vec3 vColor;
+
+// The height of four travelling waves at `p` (x) and its gradient (yz).
+vec3 Waves(vec2 p, float t) {
+  vec3 sum = vec3(0.0);
+  vec2 d[4] = vec2[4](vec2(0.8, 0.6), vec2(-0.6, 0.8), vec2(0.2, -0.98), vec2(-0.9, -0.44));
+  vec4 k = vec4(0.78, 1.26, 2.2, 3.8);
+  vec4 w = vec4(1.1, 1.7, 2.3, 3.1);
+  vec4 a = vec4(0.17, 0.12, 0.07, 0.04);
+  for (int i = 0; i < 4; ++i) {
+    float phase = dot(d[i], p) * k[i] + t * w[i];
+    sum += vec3(a[i] * sin(phase), d[i] * (a[i] * k[i] * cos(phase)));
+  }
+  return sum;
+}
+
+void main() {
+  vec2 xz = uSeaPlace.xy + aPosition * uSeaPlace.z;
+  vec3 toCamera = uCameraPosition - vec3(xz.x, uSea.x, xz.y);
+  float dist = length(toCamera);
+  toCamera /= dist;
+  // The waves calm into the distance, where the grid is too coarse for them.
+  float strength = uSea.y * (1.0 - smoothstep(40.0, 120.0, dist));
+  vec3 wave = Waves(xz, uSea.z) * strength;
+  vec3 world = vec3(xz.x, uSea.x + wave.x * uSea.w, xz.y);
+  vec3 n = normalize(vec3(-wave.y, 1.0, -wave.z));
+  float facing = max(dot(n, toCamera), 0.0);
+  float fresnel = 0.03 + 0.97 * pow(1.0 - facing, 4.0);
+  vec3 mirrored = reflect(-toCamera, n);
+  vec3 sky = mix(uSeaSkyLow, uSeaSkyHigh, sqrt(clamp(mirrored.y, 0.0, 1.0)));
+  vec3 water = mix(uSeaDeep, uSeaShallow, clamp(0.5 + 1.6 * (n.x + n.z), 0.0, 1.0));
+  vec3 color = mix(water, sky, fresnel) + vec3(0.6) * pow(max(dot(mirrored, uSeaToLight), 0.0), 24.0);
+  if (uFog.w > 0.0) {
+    float d = uFog.w * dist;
+    color = mix(uFog.rgb, color, exp(-d * d));
+  }
+  vColor = mix(color, uSeaSkyLow, smoothstep(0.5, 0.95, length(aPosition)));
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kSeaFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Ground shadows: the particle layout, with the square laid flat on the ground.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vDarkness;
+void main() {
+  vec3 world = aCenterSize.xyz + vec3(aCorner.x, 0.0, aCorner.y) * (2.0 * aCenterSize.w);
+  vCorner = aCorner;
+  vDarkness = aColor.a;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vCorner;
+in float vDarkness;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner) * 2.0;
+  fragColor = vec4(0.0, 0.02, 0.06, vDarkness * (1.0 - smoothstep(0.15, 1.0, r)));
+}
+)";
+
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;

@@ -8,6 +8,7 @@
 #include "platform/physics/components/collider.h"
 #include "platform/physics/components/physics.h"
 #include "platform/render/components/animation_controller.h"
+#include "platform/render/components/blob_shadow.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/light.h"
@@ -17,6 +18,7 @@
 #include "platform/render/components/particle_effect.h"
 #include "platform/render/components/post_process_volume.h"
 #include "platform/render/components/render_settings.h"
+#include "platform/render/components/sea_surface.h"
 #include "platform/render/components/water_beam_effect.h"
 #include "platform/render/scene_view/character_pose.h"
 #include "platform/render/scene_view/mesh_names.h"
@@ -37,6 +39,10 @@ constexpr float kSkyAmbientShare = 0.7f;
 // Passing a trigger or the beam's own character: the ray goes on from just below the hit.
 constexpr float kBeamSkipStep = 0.01f;
 constexpr int kMaxBeamSkips = 4;
+// Ground shadows look this far down and sit this far above what they fall on (no depth fight).
+constexpr float kShadowReach = 30.0f;
+constexpr float kShadowLift = 0.015f;
+constexpr float kShadowLiftOnSea = 0.12f;
 
 // The float property of that name, without building a string per lookup.
 const float* FindFloat(const MaterialAsset& material, std::string_view name) {
@@ -84,6 +90,8 @@ void SceneRenderer::Fill(Scene& scene, int width, int height, RenderFrame& frame
   FillMeshes(frame);
   FillParticles(frame);
   FillBeams(frame);
+  FillSea(frame);
+  FillShadows(frame);
   FillPost(frame);
   FillUi(width, height, frame);
 }
@@ -100,6 +108,8 @@ SceneRenderer::Kind SceneRenderer::Classify(Component& component) {
   else if (dynamic_cast<Canvas*>(&component)) kind = Kind::Canvas;
   else if (dynamic_cast<Light*>(&component)) kind = Kind::Light;
   else if (dynamic_cast<AnimationController*>(&component)) kind = Kind::Animator;
+  else if (dynamic_cast<SeaSurface*>(&component)) kind = Kind::Sea;
+  else if (dynamic_cast<BlobShadow*>(&component)) kind = Kind::Shadow;
   kinds_.emplace(type, kind);
   return kind;
 }
@@ -113,6 +123,8 @@ void SceneRenderer::Collect(Scene& scene) {
   canvases_.clear();
   lights_.clear();
   animators_.clear();
+  seas_.clear();
+  shadows_.clear();
   for (Component* component : scene.LiveComponents()) {
     // The type first: it is read from the component itself, while the active test reaches
     // into its object, and most components are of no interest here.
@@ -147,6 +159,12 @@ void SceneRenderer::Collect(Scene& scene) {
         break;
       case Kind::Animator:
         animators_.push_back(static_cast<AnimationController*>(component));
+        break;
+      case Kind::Sea:
+        seas_.push_back(static_cast<SeaSurface*>(component));
+        break;
+      case Kind::Shadow:
+        shadows_.push_back(static_cast<BlobShadow*>(component));
         break;
       case Kind::Other:
         break;
@@ -330,27 +348,12 @@ void SceneRenderer::FillParticles(RenderFrame& frame) {
 
 void SceneRenderer::FillBeams(RenderFrame& frame) {
   if (beams_.empty()) return;
-  const uint32_t mask = BeamLayerMask();
   for (const WaterBeamEffect* effect : beams_) {
     if (effect->opacity <= 0.0f) continue;
     const Transform& transform = effect->GetTransform();
     const Vec3 nozzle = transform.Position();
     // The first solid thing below that is not part of the beam's own character.
-    float ground = nozzle.y - kMaxBeamLength;
-    Vec3 origin = nozzle;
-    float reach = kMaxBeamLength;
-    RaycastHit hit;
-    for (int attempt = 0; attempt <= kMaxBeamSkips && reach > 0.0f; ++attempt) {
-      if (!Physics::Raycast(origin, math::kDown, hit, reach, mask)) break;
-      const bool own = hit.transform && transform.IsChildOf(*hit.transform);
-      const bool trigger = hit.collider && hit.collider->isTrigger;
-      if (!own && !trigger) {
-        ground = hit.point.y;
-        break;
-      }
-      origin = hit.point + math::kDown * kBeamSkipStep;
-      reach -= hit.distance + kBeamSkipStep;
-    }
+    const float ground = GroundBelow(nozzle, transform, kMaxBeamLength, nozzle.y - kMaxBeamLength);
     WaterBeam& beam = frame.beams.emplace_back();
     beam.nozzle = nozzle;
     beam.groundHeight = std::min(ground, nozzle.y);
@@ -362,6 +365,52 @@ void SceneRenderer::FillBeams(RenderFrame& frame) {
       beam.color.a *= kSprayOpacity;
     }
     ++stats_.beams;
+  }
+}
+
+float SceneRenderer::GroundBelow(const Vec3& from, const Transform& self, float reach, float fallback) {
+  const uint32_t mask = BeamLayerMask();
+  Vec3 origin = from;
+  RaycastHit hit;
+  for (int attempt = 0; attempt <= kMaxBeamSkips && reach > 0.0f; ++attempt) {
+    if (!Physics::Raycast(origin, math::kDown, hit, reach, mask)) break;
+    const bool own = hit.transform && self.IsChildOf(*hit.transform);
+    const bool trigger = hit.collider && hit.collider->isTrigger;
+    if (!own && !trigger) return hit.point.y;
+    origin = hit.point + math::kDown * kBeamSkipStep;
+    reach -= hit.distance + kBeamSkipStep;
+  }
+  return fallback;
+}
+
+void SceneRenderer::FillSea(RenderFrame& frame) {
+  frame.sea = SeaSettings{};
+  if (seas_.empty()) return;
+  const SeaSurface& sea = *seas_.front();
+  frame.sea.enabled = true;
+  frame.sea.level = sea.GetTransform().Position().y;
+  frame.sea.deep = sea.deepColor;
+  frame.sea.shallow = sea.shallowColor;
+  frame.sea.waveStrength = std::max(sea.waveStrength, 0.0f);
+}
+
+void SceneRenderer::FillShadows(RenderFrame& frame) {
+  const float sea = frame.sea.enabled ? frame.sea.level : -kShadowReach;
+  for (const BlobShadow* shadow : shadows_) {
+    const Transform& transform = shadow->GetTransform();
+    const Vec3 position = transform.Position() + Vec3(0.0f, shadow->heightOffset, 0.0f);
+    // Over open water the shadow falls on the sea; with no sea and nothing below, on nothing.
+    const float ground = std::max(GroundBelow(position, transform, kShadowReach, sea), sea);
+    const float height = std::max(position.y - ground, 0.0f);
+    const float fade = shadow->fadeHeight > 0.0f ? height / shadow->fadeHeight : 1.0f;
+    if (fade >= 1.0f || position.y < ground - 0.01f) continue;
+    GroundShadow& out = frame.shadows.emplace_back();
+    // On the sea the shadow lies above the highest waves.
+    const bool onSea = frame.sea.enabled && ground <= frame.sea.level + 1e-4f;
+    out.center = Vec3(position.x, ground + (onSea ? kShadowLiftOnSea : kShadowLift), position.z);
+    out.radius = shadow->radius * (0.8f + 0.7f * fade);
+    out.darkness = std::clamp(shadow->darkness, 0.0f, 1.0f) * (1.0f - fade);
+    ++stats_.shadows;
   }
 }
 

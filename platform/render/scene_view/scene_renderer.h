@@ -12,6 +12,7 @@
 namespace platform {
 
 class AnimationController;
+class BlobShadow;
 class Camera;
 class Canvas;
 class Component;
@@ -22,6 +23,7 @@ class MeshRenderer;
 class ParticleEffect;
 class PostProcessVolume;
 class Scene;
+class SeaSurface;
 class Transform;
 class WaterBeamEffect;
 
@@ -36,6 +38,7 @@ struct SceneViewStats {
   int particles = 0;
   int beams = 0;
   int fogPlanes = 0;
+  int shadows = 0;
   int canvases = 0;
   int uiItems = 0;
 };
@@ -43,8 +46,9 @@ struct SceneViewStats {
 // Turns what a scene shows into a RenderFrame, once per frame: the main camera, the scene-wide
 // render settings, the first directional light, every active mesh renderer with its materials
 // (posed by its character's animation controller, outlined under an enabled highlight effect),
-// particle bursts, water beams (down to the first thing below the nozzle), vertical-fog planes,
-// the post-processing saturation and every active canvas. It keeps no pointer into the scene
+// particle bursts, water beams (down to the first thing below the nozzle), ground shadows (on
+// the first thing below, or the sea), the sea, vertical-fog planes, the post-processing
+// saturation and every active canvas. It keeps no pointer into the scene
 // between calls, so a scene reload needs nothing; after the first frames of a scene it
 // allocates nothing (the frame's and its own lists keep their capacity).
 class SceneRenderer {
@@ -63,7 +67,7 @@ class SceneRenderer {
 
  private:
   enum class Kind : uint8_t {
-    Other, MeshRenderer, Highlight, Particle, Beam, Volume, Canvas, Light, Animator
+    Other, MeshRenderer, Highlight, Particle, Beam, Volume, Canvas, Light, Animator, Sea, Shadow
   };
   // A character model's pose, applied to the world matrices of the renderers under it.
   struct PosedModel {
@@ -82,6 +86,10 @@ class SceneRenderer {
   bool AddFogPlaneIfOne(const MeshRenderer& renderer, const MeshFilter& filter, RenderFrame& frame);
   void FillParticles(RenderFrame& frame);
   void FillBeams(RenderFrame& frame);
+  void FillSea(RenderFrame& frame);
+  void FillShadows(RenderFrame& frame);
+  // World y of the first solid thing below `from` that is not part of `self`, else `fallback`.
+  static float GroundBelow(const Vec3& from, const Transform& self, float reach, float fallback);
   void FillPost(RenderFrame& frame);
   void FillUi(int width, int height, RenderFrame& frame);
   const Mat4* PoseAbove(const Transform& transform) const;
@@ -97,6 +105,8 @@ class SceneRenderer {
   std::vector<Canvas*> canvases_;
   std::vector<Light*> lights_;
   std::vector<AnimationController*> animators_;
+  std::vector<SeaSurface*> seas_;
+  std::vector<BlobShadow*> shadows_;
   std::vector<PosedModel> poses_;                   // sorted by model
   std::vector<const Transform*> outlineRoots_;      // sorted
   std::vector<std::string> reportedUnknownMeshes_;

@@ -164,6 +164,7 @@ TEST_F(CharacterActionsTest, ThePlayersDeathLosesTheMatchButLeavesItsRecordAlive
   EXPECT_FALSE(player.movement->Enabled());
   EXPECT_EQ(level->gameState, LevelManager::GameState::Lose);
   EXPECT_TRUE(losePanel->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(CountRoots("death"), 1) << "the player's death splashes too";
   StepFrames(1);
   EXPECT_FALSE(player.record->dead);
   EXPECT_TRUE(platform::Ref<CharacterActions>(player.record));

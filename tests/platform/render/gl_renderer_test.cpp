@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -327,6 +328,68 @@ TEST_P(GlRendererTest, SkyShadesFromHorizonToZenith) {
   EXPECT_LT(top[0], middle[0] - 40);       // bluer toward the zenith
   EXPECT_EQ(top[2], 255);
   EXPECT_LT(bottom[2], middle[2] - 40);    // darker toward the ground
+}
+
+TEST_P(GlRendererTest, TheSeaReachesTheHorizonAndHidesWhatLiesBelowIt) {
+  RenderFrame frame;
+  // Level with the horizon, looking slightly down: sea below the middle row, sky above.
+  frame.camera.position = Vec3(0.0f, 3.0f, 0.0f);
+  frame.camera.rotation = math::LookRotation(Vec3(0.0f, -0.05f, 1.0f));
+  frame.camera.farPlane = 400.0f;
+  frame.camera.clearMode = ClearMode::Sky;
+  frame.camera.sky.zenith = {0.0f, 0.0f, 1.0f, 1.0f};
+  frame.camera.sky.horizon = {1.0f, 1.0f, 1.0f, 1.0f};
+  frame.sea.enabled = true;
+  frame.sea.level = 0.0f;
+  frame.sea.deep = {0.0f, 0.3f, 0.2f, 1.0f};
+  frame.sea.shallow = {0.0f, 0.4f, 0.3f, 1.0f};
+  // A red box entirely under the surface, right in front of the camera.
+  MeshInstance sunk;
+  sunk.mesh = ToMeshId(BuiltinMesh::Box);
+  sunk.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -1.0f, 12.0f)) * glm::scale(Mat4(1.0f), Vec3(6.0f, 1.0f, 6.0f));
+  sunk.materials[0].color = kRed;
+  frame.meshes.push_back(sunk);
+  const RgbaImage image = Draw(frame);
+  const Pixel near = image.Pixel(kSize / 2, kSize - 2);
+  EXPECT_GT(near[1], near[0] + 30) << "green-blue water near the viewer, not the red box under it";
+  EXPECT_EQ(CountPixels(image, 0, kSize / 2, kSize, kSize, [](const Pixel& p) { return Dominant(p, 0); }), 0);
+  // Out at the horizon the water turns into the sky's horizon colour: no seam between them.
+  const int horizonRow = PixelOf(frame, Vec3(0.0f, 0.0f, 350.0f)).second;
+  const Pixel below = image.Pixel(kSize / 2, std::min(horizonRow + 1, kSize - 1));
+  const Pixel above = image.Pixel(kSize / 2, std::max(horizonRow - 2, 0));
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(below[static_cast<size_t>(c)], above[static_cast<size_t>(c)], 40) << c;
+  EXPECT_GT(image.Pixel(kSize / 2, 0)[2], 200) << "sky overhead";
+
+  // The waves move: two moments differ somewhere near the viewer.
+  frame.timeSeconds = 1.3f;
+  const RgbaImage later = Draw(frame);
+  int changed = 0;
+  for (int x = 0; x < kSize; ++x) changed += later.Pixel(x, kSize - 10) != image.Pixel(x, kSize - 10) ? 1 : 0;
+  EXPECT_GT(changed, 10);
+}
+
+TEST_P(GlRendererTest, GroundShadowsDarkenARoundPatch) {
+  RenderFrame frame;
+  frame.camera = TopDown(6.0f);
+  MeshInstance floor;
+  floor.mesh = ToMeshId(BuiltinMesh::Box);
+  floor.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.5f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(20.0f, 1.0f, 20.0f));
+  floor.materials[0].color = Color::White();
+  frame.meshes.push_back(floor);
+  const RgbaImage lit = Draw(frame);
+  GroundShadow shadow;
+  shadow.center = Vec3(0.0f, 0.01f, 0.0f);
+  shadow.radius = 1.0f;
+  shadow.darkness = 0.8f;
+  frame.shadows.push_back(shadow);
+  const RgbaImage shaded = Draw(frame);
+  const auto [cx, cy] = PixelOf(frame, Vec3(0.0f));
+  const auto [ex, ey] = PixelOf(frame, Vec3(0.7f, 0.0f, 0.0f));
+  const auto [ox, oy] = PixelOf(frame, Vec3(1.5f, 0.0f, 0.0f));
+  EXPECT_LT(shaded.Pixel(cx, cy)[0], lit.Pixel(cx, cy)[0] * 0.45) << "dark in the middle";
+  EXPECT_GT(shaded.Pixel(ex, ey)[0], shaded.Pixel(cx, cy)[0] + 20) << "soft toward the rim";
+  EXPECT_EQ(shaded.Pixel(ox, oy), lit.Pixel(ox, oy)) << "nothing outside its radius";
+  EXPECT_EQ(renderer_->LastFrameStats().drawCalls, 2) << "the floor and one call for every shadow";
 }
 
 TEST_P(GlRendererTest, DrawCallsDoNotGrowWithTheBoard) {

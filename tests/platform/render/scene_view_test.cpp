@@ -12,6 +12,7 @@
 #include "platform/physics/components/capsule_collider.h"
 #include "platform/render/camera_matrices.h"
 #include "platform/render/components/animation_controller.h"
+#include "platform/render/components/blob_shadow.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/light.h"
@@ -21,6 +22,7 @@
 #include "platform/render/components/particle_effect.h"
 #include "platform/render/components/post_process_volume.h"
 #include "platform/render/components/render_settings.h"
+#include "platform/render/components/sea_surface.h"
 #include "platform/render/components/water_beam_effect.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
@@ -342,6 +344,50 @@ TEST_F(SceneRendererTest, BurstsCarryTheirColourAndAgeUntilTheirLifetimeEnds) {
   EXPECT_EQ(Fill().particles[0].seed, first.seed);
   StepSeconds(1.0f);
   EXPECT_TRUE(Fill().particles.empty());
+}
+
+TEST_F(SceneRendererTest, ShadowsFallOnTheGroundOrTheSeaDarkerAndSmallerNearer) {
+  std::vector<SceneObject*> casters;
+  LoadScene([&](Scene& scene) {
+    AddTopDownCamera(scene);
+    SceneObject& ground = scene.CreateObject("ground");
+    ground.GetTransform().SetPosition(Vec3(0.0f, -0.25f, 0.0f));
+    ground.AddComponent<BoxCollider>().size = Vec3(10.0f, 0.5f, 10.0f);
+    SceneObject& sea = scene.CreateObject("sea");
+    sea.GetTransform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+    sea.AddComponent<SeaSurface>();
+    // Heights above the ground; the last two are off the board, over the sea.
+    const Vec3 places[] = {{0, 0, 0}, {1, 2, 0}, {2, 4, 0}, {3, 9, 0}, {20, 1.5f, 0}, {22, -1, 0}};
+    for (const Vec3& place : places) {
+      SceneObject& caster = scene.CreateObject("caster");
+      caster.GetTransform().SetPosition(place);
+      // Its own collider must not catch its shadow.
+      caster.AddComponent<CapsuleCollider>().radius = 0.3f;
+      BlobShadow& shadow = caster.AddComponent<BlobShadow>();
+      shadow.radius = 0.5f;
+      shadow.darkness = 0.6f;
+      shadow.fadeHeight = 6.0f;
+      casters.push_back(&caster);
+    }
+  });
+  StepFrames(1);
+  const RenderFrame& frame = Fill();
+  ASSERT_TRUE(frame.sea.enabled);
+  EXPECT_FLOAT_EQ(frame.sea.level, -0.5f);
+  // The one at 9 is above its fade height, the one below the sea casts none.
+  ASSERT_EQ(frame.shadows.size(), 4u);
+  const GroundShadow& touching = frame.shadows[0];
+  const GroundShadow& low = frame.shadows[1];
+  const GroundShadow& high = frame.shadows[2];
+  EXPECT_NEAR(touching.center.y, 0.0f, 0.05f);
+  EXPECT_NEAR(touching.darkness, 0.6f, 1e-4f);
+  EXPECT_GT(touching.darkness, low.darkness);
+  EXPECT_GT(low.darkness, high.darkness);
+  EXPECT_LT(touching.radius, low.radius);
+  EXPECT_LT(low.radius, high.radius);
+  EXPECT_FLOAT_EQ(low.center.x, 1.0f);
+  EXPECT_NEAR(frame.shadows[3].center.y, -0.5f, 0.2f) << "over open water it lies on the sea";
+  EXPECT_NEAR(frame.shadows[3].darkness, 0.6f * (1.0f - 2.0f / 6.0f), 1e-3f);
 }
 
 TEST_F(SceneRendererTest, BeamsFallToTheFirstSolidThingBelowPastTheirOwnCharacterAndTriggers) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// A soft round shadow on whatever lies below this object (the ground, or the sea where there
+// is nothing): full darkness and `radius` when touching it, fading and widening with height,
+// gone at `fadeHeight`.
+class BlobShadow : public Component {
+ public:
+  const char* TypeName() const override { return "BlobShadow"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  float radius = 0.45f;      // world units at the ground
+  float darkness = 0.55f;    // 0 .. 1 at the ground
+  float fadeHeight = 6.0f;   // world units above the ground where it is gone
+  float heightOffset = 0.0f; // where the object's bottom sits relative to its position
+};
+
+}  // namespace platform
