@@ -14,6 +14,7 @@ struct SimOptions {
   int opponents = -1;
   bool json = false;
   std::string record;  // a folder for one replay file per match; empty records nothing
+  bool novice = false;  // a beginner in the player's seat instead of the default autopilot
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "game/match/grid_element_controller.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_char_settings.h"
+#include "game/match/level_difficulty.h"
 #include "game/match/level_manager.h"
 #include "game/match/level_settings.h"
 #include "game/match/map.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<GridElementController>("GridElementController");
   registry.Register<LevelCharSettings>("LevelCharSettings");
   registry.Register<LevelSettings>("LevelSettings");
+  registry.Register<LevelDifficulty>("LevelDifficulty");
 
   // Characters.
   registry.Register<CharacterActions>("CharacterActions");

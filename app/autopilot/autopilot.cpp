@@ -67,6 +67,7 @@ void Autopilot::ResetForNewMatch() {
   endPressed_ = false;
   targetTile_ = -1;
   retargetAt_ = 0.0;
+  novice_.Reset();
   // Where a right thumb rests on a portrait phone.
   anchor_ = Vec2(static_cast<float>(platform::Screen::Width()) * 0.5f,
                  static_cast<float>(platform::Screen::Height()) * 0.3f);
@@ -110,6 +111,10 @@ void Autopilot::DrivePlay(LevelManager& level) {
   const platform::Transform* root = me ? RootOf(*me) : nullptr;
   if (!root) {
     Release();
+    return;
+  }
+  if (skill_ == Skill::Novice) {
+    Steer(novice_.Drive(level, *me, *root, platform::Time::SceneTime()));
     return;
   }
   const Vec3 position = root->Position();

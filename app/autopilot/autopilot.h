@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/autopilot/novice_steering.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -23,10 +24,15 @@ namespace app {
 // like a thumb on the on-screen joystick. While flying it steers the nozzle over land worth
 // taking (unowned or a rival's, near and cheap first); when dry it walks to the nearest gallon
 // and keeps away from flying rivals, which could drown it. On the end panel it presses the
-// button (next level or retry). It reads the scene but never changes it, and draws no random
-// numbers, so a run stays a pure function of the seed. Allocation-free per frame.
+// button (next level or retry). It reads the scene but never changes it; the default bot draws
+// no random numbers and the beginner draws from the seeded generator, so a run stays a pure
+// function of the seed. Allocation-free per frame.
 class Autopilot {
  public:
+  // Who sits in the seat: the default bot above, or a beginner with human limits (a reaction
+  // time, rough aim, no planning; NoviceSteering) for measuring how hard the levels are.
+  enum class Skill { Default, Novice };
+
   static constexpr float kStartDelay = 0.5f;        // seconds on the start panel before the tap
   static constexpr float kEndPanelDelay = 1.5f;     // seconds on the end panel before its button
   static constexpr float kRetargetInterval = 0.75f;  // seconds between fresh looks at the land
@@ -45,6 +51,8 @@ class Autopilot {
 
   // Whether the end panel's button gets pressed (the sim leaves the last match's panel up).
   void SetPressEndButtons(bool press) { pressEndButtons_ = press; }
+  void SetSkill(Skill skill) { skill_ = skill; }
+  Skill GetSkill() const { return skill_; }
   // The tile the autopilot is flying to, or -1.
   int32_t TargetTile() const { return targetTile_; }
 
@@ -77,6 +85,8 @@ class Autopilot {
   void Release();
 
   platform::ScriptedInput& input_;
+  Skill skill_ = Skill::Default;
+  NoviceSteering novice_;
   int loadsSeen_ = -1;
   bool startTapped_ = false;
   bool holding_ = false;

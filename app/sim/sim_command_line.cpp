@@ -22,6 +22,10 @@ CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
   sim->add_option("--opponents", options.opponents, "Number of opponents")->check(CLI::Range(0, 100));
   sim->add_flag("--json", options.json, "Print one JSON object per match");
   sim->add_option("--record", options.record, "Write a replay of each match into this folder");
+  sim->add_option_function<std::string>(
+         "--autopilot", [&options](const std::string& who) { options.novice = who == "novice"; },
+         "Who plays: default (the bot) or novice (human reaction time and aim)")
+      ->check(CLI::IsMember({"default", "novice"}));
   return sim;
 }
 

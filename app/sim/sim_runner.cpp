@@ -80,6 +80,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   try {
     recorder = MakeRecorder(setup);
     HeadlessGame game(setup);
+    game.Pilot().SetSkill(options_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Default);
     SimReport report(options_.json);
     for (int match = 1; match <= options_.matches; ++match) {
       const bool last = match == options_.matches;

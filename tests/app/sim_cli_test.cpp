@@ -62,3 +62,28 @@ TEST(SimCommandLine, RefusesBadArguments) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(SimCommandLine, PicksTheAutopilotByNameAndRefusesOthers) {
+  struct Case {
+    std::vector<std::string> args;
+    bool novice;
+  };
+  const Case cases[] = {{{"sim"}, false},
+                        {{"sim", "--autopilot", "novice"}, true},
+                        {{"sim", "--autopilot", "default"}, false}};
+  for (const Case& c : cases) {
+    SimOptions options;
+    Parse(c.args, options);
+    EXPECT_EQ(options.novice, c.novice) << c.args.size();
+  }
+  for (const char* bad : {"expert", "Novice", ""}) {
+    SimOptions options;
+    EXPECT_THROW(Parse({"sim", "--autopilot", bad}, options), CLI::ParseError) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace app

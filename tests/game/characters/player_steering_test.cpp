@@ -76,9 +76,10 @@ TEST_F(PlayerSteering, KeysAndTheStickMoveThePlayerWhereTheyPoint) {
   for (const Case& c : cases) {
     const Vec3 travel = Travel(c.keys, c.stick);
     const Vec2 flat(travel.x, travel.z);
-    // At least a unit along the direction, and little across it.
-    EXPECT_GT(glm::dot(flat, c.direction), 1.0f) << c.name << ": " << flat.x << ", " << flat.y;
-    EXPECT_LT(std::abs(c.direction.x * flat.y - c.direction.y * flat.x), 0.3f) << c.name;
+    // At least a unit along the direction, and little across it (a rival may bump the player).
+    const float along = glm::dot(flat, c.direction);
+    EXPECT_GT(along, 1.0f) << c.name << ": " << flat.x << ", " << flat.y;
+    EXPECT_LT(std::abs(c.direction.x * flat.y - c.direction.y * flat.x), 0.25f * along) << c.name;
     Travel({c.direction.x != 0.0f ? (c.direction.x > 0 ? Key::A : Key::D) : (c.direction.y > 0 ? Key::S : Key::W)},
            Vec2(0.0f));  // back toward the middle of the board, clear of the walls
     game_->RunFrames(30);
