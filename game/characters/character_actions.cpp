@@ -1,5 +1,8 @@
 #include "game/characters/character_actions.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "game/characters/character_movement.h"
 #include "game/characters/water_jet.h"
 #include "game/match/grid_element.h"
@@ -38,6 +41,18 @@ uint32_t CharacterActions::GridLayerMask() const {
   }
   return mask;
 }
+
+void CharacterActions::RequireNameLength(std::string_view name, std::string_view where) {
+  if (name.size() <= kMaxNameLength) return;
+  // The start of the name, cut before a UTF-8 continuation byte so the message stays valid text.
+  size_t shown = 20;
+  while (shown > 0 && (static_cast<unsigned char>(name[shown]) & 0xC0u) == 0x80u) --shown;
+  throw std::invalid_argument(std::string(where) + ": the name '" + std::string(name.substr(0, shown)) +
+                              "...' is " + std::to_string(name.size()) + " bytes long; names may have at most " +
+                              std::to_string(kMaxNameLength));
+}
+
+void CharacterActions::OnCreate() { RequireNameLength(name, "CharacterActions"); }
 
 void CharacterActions::OnStart() { charMov = GetComponentInParent<CharacterMovement>(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/characters/character_settings.h"
@@ -32,12 +33,19 @@ class CharacterActions : public platform::Component {
   static constexpr const char* kFallParameter = "fall";
   static constexpr float kGallonClearDelay = 0.5f;     // seconds after take-off
   static constexpr float kDeadEffectLifetime = 2.0f;  // seconds
+  // Longest name, in bytes of UTF-8, that a scene or a name pool may give a character: it has to
+  // fit a leaderboard row.
+  static constexpr size_t kMaxNameLength = 40;
+
+  // Throws std::invalid_argument naming `where` and the start of `name` when it is too long.
+  static void RequireNameLength(std::string_view name, std::string_view where);
 
   CharacterActions();
   ~CharacterActions() override;
 
   const char* TypeName() const override { return "CharacterActions"; }
   void Fields(platform::FieldVisitor& visitor) override;
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 

@@ -54,6 +54,7 @@ void LevelManager::NameOpponents() {
   // while the pool has enough distinct names; a smaller pool starts over once it runs out.
   std::vector<std::string> distinct;
   for (const std::string& name : characterNames->names) {
+    CharacterActions::RequireNameLength(name, "LevelManager: 'characterNames'");
     if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
   }
   if (distinct.size() < opponents) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "framework/levels/game_levels_controller.h"
 #include "framework/tween/animate.h"
@@ -27,8 +29,8 @@ using framework::Tween::Easing;
 
 constexpr platform::Color kDeadRowBackground{0.5f, 0.5f, 0.5f, 1.0f};
 
-// Writes into fixed buffers so the per-step texts allocate nothing once the labels have grown.
-constexpr size_t kTextCapacity = 160;
+// The timer text fits a small fixed buffer, so the per-step text allocates nothing.
+constexpr size_t kTextCapacity = 32;
 
 size_t WriteTime(char* out, size_t capacity, float seconds) {
   const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
@@ -37,12 +39,16 @@ size_t WriteTime(char* out, size_t capacity, float seconds) {
   return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
 }
 
-size_t WriteRow(char* out, size_t capacity, int32_t rank, double percent, std::string_view name) {
+// "rank - share% name", written whole into `out`: the rank and share into a buffer that always
+// holds them, the name appended as it is. Reusing the label's string allocates nothing once it
+// has grown to the row's length.
+void AssignRow(std::string& out, int32_t rank, double percent, std::string_view name) {
   char number[platform::NumberText::kMaxLength];
   const int numberLength = static_cast<int>(platform::NumberText::Shortest(percent, number));
-  const int written = std::snprintf(out, capacity, "%d - %.*s%% %.*s", rank, numberLength, number,
-                                    static_cast<int>(name.size()), name.data());
-  return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
+  char head[sizeof number + 24];  // an int32 rank, the share and the separators
+  const int written = std::snprintf(head, sizeof head, "%d - %.*s%% ", rank, numberLength, number);
+  out.assign(head, written < 0 ? 0 : std::min(static_cast<size_t>(written), sizeof head - 1));
+  out.append(name);
 }
 
 }  // namespace
@@ -74,8 +80,8 @@ double UIManager::LandPercent(int32_t land, int32_t tiles) {
 }
 
 std::string UIManager::LeaderboardText(int32_t rank, double percent, std::string_view name) {
-  std::string text(kTextCapacity + name.size(), '\0');
-  text.resize(WriteRow(text.data(), text.size(), rank, percent, name));
+  std::string text;
+  AssignRow(text, rank, percent, name);
   return text;
 }
 
@@ -149,16 +155,13 @@ void UIManager::UpdateLeaderboard() {
   const int32_t tiles = board ? board->NumberOfHexagons() : 0;
   const auto& order = manager->charactersInOrder;
   const size_t rows = std::min(leaderboardElements.size(), order.size());
-  char text[kTextCapacity];
   for (size_t i = 0; i < rows; ++i) {
     const CharacterActions* character = order[i].Get();  // dead records stay readable
     LeaderboardItem* row = leaderboardElements[i].Live();
     if (!character || !row) continue;
     const int32_t rank = numberOfCharacters - static_cast<int32_t>(i);
     if (row->text) {
-      row->text->text.assign(text, WriteRow(text, sizeof text, rank,
-                                            LandPercent(character->conqueredLand, tiles),
-                                            character->name));
+      AssignRow(row->text->text, rank, LandPercent(character->conqueredLand, tiles), character->name);
     }
     const bool dead = character->dead;
     if (platform::Image* background = row->LeaderboardImage()) {

@@ -158,6 +158,44 @@ TEST_F(LevelManagerTest, NamesTheOpponentsWithoutRepeatsWhileThePoolHasEnoughNam
   }
 }
 
+// Names have to fit a leaderboard row: a scene's or a pool's name past 40 bytes is a load error
+// that names the offender; 40 bytes (multi-byte characters counted in bytes) are fine.
+TEST_F(LevelManagerTest, NamesPastFortyBytesAreALoadError) {
+  const std::string forty(40, 'n');
+  std::string tooLong;
+  for (int i = 0; i < 14; ++i) tooLong += "\xC3\xAB";  // 28 bytes
+  tooLong = "Bartholome" + tooLong + "us";                    // 40 bytes ...
+  tooLong += "x";                                              // ... and one more
+  struct Case {
+    const char* label;
+    std::string playerName;
+    std::vector<std::string> pool;
+    const char* error;  // empty: loads cleanly
+  };
+  const Case cases[] = {
+      {"forty bytes each", forty, {forty, "Leo"}, ""},
+      {"a pool name one byte too long", "Player", {"Mia", tooLong}, "LevelManager: 'characterNames'"},
+      {"the player's name one byte too long", tooLong, {"Mia"}, "CharacterActions: the name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    log_.Clear();
+    options.player.name = c.playerName;
+    options.names = c.pool;
+    Build();
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(log_.Errors().empty()) << log_.Errors()[0];
+      continue;
+    }
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    const std::string& error = log_.Errors()[0];
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("is 41 bytes long; names may have at most 40"), std::string::npos) << error;
+    EXPECT_NE(error.find("'Bartholome\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB\xC3\xAB...'"), std::string::npos)
+        << "the start of the name, cut between characters: " << error;
+  }
+}
+
 TEST_F(LevelManagerTest, AnEmptyNamePoolWithOpponentsIsALoadError) {
   CastOfFour();
   options.names.clear();

@@ -128,6 +128,21 @@ TEST_F(UIManagerTest, AtTimeOutTheLeaderOfTheRankingDecides) {
   }
 }
 
+// A row holds the whole name, however long, and never splits a UTF-8 character: the row is not
+// written into a buffer of fixed size.
+TEST_F(UIManagerTest, ARowShowsTheWholeNameHoweverLong) {
+  options.boardSize = 4;
+  Start();
+  Press();
+  std::string name;
+  for (int i = 0; i < 60; ++i) name += "Zo\xC3\xAB";  // 240 bytes of "Zoë"
+  player.record->name = name;
+  player.record->conqueredLand = 16;
+  StepFrames(1);
+  EXPECT_EQ(RowText(2), "1 - 100% " + name);
+  EXPECT_EQ(UIManager::LeaderboardText(1, 100.0, name), "1 - 100% " + name);
+}
+
 TEST_F(UIManagerTest, RowsFollowTheRankingEveryStepOfPlay) {
   options.boardSize = 4;
   Start();
