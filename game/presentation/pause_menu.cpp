@@ -111,23 +111,15 @@ void PauseMenu::Restart() {
   }
 }
 
-void PauseMenu::ToggleSound() {
-  framework::PlayerSettings settings = framework::PlayerSettings::Current();
-  settings.sound = !settings.sound;
-  framework::PlayerSettings::Change(settings);
-  WriteSwitchLabels();
-}
+void PauseMenu::ToggleSound() { Toggle(&framework::PlayerSettings::sound); }
 
-void PauseMenu::ToggleMusic() {
-  framework::PlayerSettings settings = framework::PlayerSettings::Current();
-  settings.music = !settings.music;
-  framework::PlayerSettings::Change(settings);
-  WriteSwitchLabels();
-}
+void PauseMenu::ToggleMusic() { Toggle(&framework::PlayerSettings::music); }
 
-void PauseMenu::ToggleVibration() {
+void PauseMenu::ToggleVibration() { Toggle(&framework::PlayerSettings::vibration); }
+
+void PauseMenu::Toggle(bool framework::PlayerSettings::*setting) {
   framework::PlayerSettings settings = framework::PlayerSettings::Current();
-  settings.vibration = !settings.vibration;
+  settings.*setting = !(settings.*setting);
   framework::PlayerSettings::Change(settings);
   WriteSwitchLabels();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/foundation/singleton_component.h"
+#include "framework/levels/player_settings.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
@@ -50,6 +51,8 @@ class PauseMenu : public framework::SingletonComponent<PauseMenu> {
     const char* title = "";
   };
 
+  // Flips one of the player's switches, saves them and rewrites the labels.
+  void Toggle(bool framework::PlayerSettings::*setting);
   void BuildPanel();
   void WireButton(platform::Button& button);
   void ShowPanel(bool shown);

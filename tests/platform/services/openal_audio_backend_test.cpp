@@ -58,62 +58,73 @@ double PeakOfWave(const std::filesystem::path& path) {
   return -1.0;
 }
 
+// OpenAL Soft's wave writer is a desktop matter; the browser build's OpenAL needs a page.
+bool HasWaveWriter() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return OpenAlAudioBackend::Available();
+#endif
+}
+
 // OpenAL Soft's wave writer stands in for a sound card: what the back end plays lands in a file.
-// The configuration is read when OpenAL first starts in a process, which is why ctest runs this
+// The configuration is read when OpenAL first starts in a process, which is why ctest runs each
 // test in a process of its own.
-TEST(OpenAlAudioBackendTest, PlaysIntoOpenAlSoftsWaveWriter) {
-  if (!OpenAlAudioBackend::Available()) GTEST_SKIP() << "this build has no OpenAL";
-  const std::filesystem::path folder = testing_support::MakeScratchFolder("openal_wave");
-  const std::filesystem::path wave = folder / "out.wav";
-  const std::filesystem::path config = folder / "alsoft.conf";
-  std::ofstream(config) << "[general]\ndrivers = wave\n[wave]\nfile = " << wave.string() << "\n";
-  setenv("ALSOFT_CONF", config.c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "wave", 1);
+class WaveWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasWaveWriter()) GTEST_SKIP() << "no OpenAL Soft in this build";
+    folder_ = testing_support::MakeScratchFolder("openal_wave");
+    wave_ = folder_ / "out.wav";
+    const std::filesystem::path config = folder_ / "alsoft.conf";
+    std::ofstream(config) << "[general]\ndrivers = wave\n[wave]\nfile = " << wave_.string() << "\n";
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+  }
+  void TearDown() override {
+    unsetenv("ALSOFT_CONF");
+    unsetenv("ALSOFT_DRIVERS");
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  // A steady tone of `seconds`.
+  static AudioClip Tone(float seconds) {
+    SynthVoice tone;
+    tone.seconds = seconds;
+    tone.decay = 0.0f;
+    return AudioSynth::Render({tone}, seconds);
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path wave_;
+};
+
+TEST_F(WaveWriterTest, PlaysIntoOpenAlSoftsWaveWriter) {
   {
     OpenAlAudioBackend backend;
-    const std::string failure = backend.Open();
-    ASSERT_EQ(failure, "");
-    SynthVoice tone;
-    tone.seconds = 0.3f;
-    tone.decay = 0.0f;
-    const int buffer = backend.Upload(AudioSynth::Render({tone}, 0.3f));
+    ASSERT_EQ(backend.Open(), "");
+    const int buffer = backend.Upload(Tone(0.3f));
     ASSERT_GE(buffer, 0);
     EXPECT_EQ(backend.Upload(AudioClip{}), -1) << "an empty clip is refused";
     backend.PlayOnce(buffer, 1.0f);
     backend.PlayOnce(buffer + 7, 1.0f);  // an unknown buffer is ignored
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
   }  // closing the device finishes the file
-  unsetenv("ALSOFT_CONF");
-  unsetenv("ALSOFT_DRIVERS");
-  ASSERT_TRUE(std::filesystem::exists(wave));
-  EXPECT_GT(PeakOfWave(wave), 0.2) << "the wave writer got silence";
-  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(std::filesystem::exists(wave_));
+  EXPECT_GT(PeakOfWave(wave_), 0.2) << "the wave writer got silence";
 }
 
-TEST(OpenAlAudioBackendTest, PausedLoopsWaitForTheResume) {
-  if (!OpenAlAudioBackend::Available()) GTEST_SKIP() << "this build has no OpenAL";
-  const std::filesystem::path folder = testing_support::MakeScratchFolder("openal_pause");
-  const std::filesystem::path wave = folder / "out.wav";
-  const std::filesystem::path config = folder / "alsoft.conf";
-  std::ofstream(config) << "[general]\ndrivers = wave\n[wave]\nfile = " << wave.string() << "\n";
-  setenv("ALSOFT_CONF", config.c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "wave", 1);
+TEST_F(WaveWriterTest, PausedLoopsWaitForTheResume) {
   {
     OpenAlAudioBackend backend;
     ASSERT_EQ(backend.Open(), "");
-    SynthVoice tone;
-    tone.decay = 0.0f;
-    const int buffer = backend.Upload(AudioSynth::Render({tone}, 0.2f));
+    const int buffer = backend.Upload(Tone(0.2f));
     backend.SetPaused(true);
     backend.StartLoop(0, buffer, 1.0f);
     backend.PlayOnce(buffer, 1.0f);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  unsetenv("ALSOFT_CONF");
-  unsetenv("ALSOFT_DRIVERS");
-  ASSERT_TRUE(std::filesystem::exists(wave));
-  EXPECT_LT(PeakOfWave(wave), 0.01) << "nothing may sound while paused";
-  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(std::filesystem::exists(wave_));
+  EXPECT_LT(PeakOfWave(wave_), 0.01) << "nothing may sound while paused";
 }
 
 }  // namespace
