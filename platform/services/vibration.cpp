@@ -11,9 +11,13 @@ void Vibration::Pulse(int milliseconds) {
   // The page's vibration API where the browser has one; node (the test runner) and browsers
   // without it do nothing.
   if (milliseconds > 0) {
+    // EM_ASM names its arguments $0, $1 …, which pedantic warnings take for identifiers.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
     EM_ASM({
       if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0);
     }, milliseconds);
+#pragma clang diagnostic pop
   }
 #else
   (void)milliseconds;
