@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/pilot_sight.h"
 #include "framework/input/input_controller.h"
 #include "framework/input/touch_joystick.h"
 #include "framework/input/virtual_stick.h"
@@ -40,21 +41,10 @@ constexpr float kWallMargin = 0.8f;     // units from the board's edge where wal
 constexpr float kTravelPadding = 0.35f; // seconds added to every tile's cost
 constexpr float kGallonDangerWeight = 1.5f;  // units of detour per unit a rival is inside its reach
 
-Vec2 Flat(const Vec3& v) { return Vec2(v.x, v.z); }
-
-Vec2 Normalized(const Vec2& v) {
-  const float length = glm::length(v);
-  return length > 1e-6f ? v / length : Vec2(0.0f);
-}
-
-bool IsFlying(const CharacterActions& character) {
-  const game::WaterJet* jet = character.jet.Live();
-  return jet && jet->ActiveJet();
-}
-
-const platform::Transform* RootOf(const CharacterActions& character) {
-  return character.GetTransform().Parent();
-}
+constexpr auto Flat = PilotSight::Flat;
+constexpr auto Normalized = PilotSight::Normalized;
+constexpr auto IsFlying = PilotSight::IsFlying;
+constexpr auto RootOf = PilotSight::RootOf;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/autopilot/pilot_sight.h"
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"
 #include "game/match/grid_element.h"
@@ -21,17 +22,9 @@ using platform::Vec3;
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-Vec2 Flat(const Vec3& v) { return Vec2(v.x, v.z); }
-
-Vec2 Normalized(const Vec2& v) {
-  const float length = glm::length(v);
-  return length > 1e-6f ? v / length : Vec2(0.0f);
-}
-
-bool IsFlying(const CharacterActions& character) {
-  const game::WaterJet* jet = character.jet.Live();
-  return jet && jet->ActiveJet();
-}
+constexpr auto Flat = PilotSight::Flat;
+constexpr auto Normalized = PilotSight::Normalized;
+constexpr auto IsFlying = PilotSight::IsFlying;
 
 // The tile counts for `me` once its land unit is `me`'s.
 bool Mine(const game::GridElement& tile, const CharacterActions& me) {
@@ -121,7 +114,7 @@ Vec2 NoviceSteering::AwayFromCloseRivals(const game::LevelManager& level, const 
   for (const auto& entry : level.characters) {
     const CharacterActions* rival = entry.Live();
     if (!rival || rival == &me || rival->dead || !IsFlying(*rival)) continue;
-    const platform::Transform* root = rival->GetTransform().Parent();
+    const platform::Transform* root = PilotSight::RootOf(*rival);
     if (!root) continue;
     const Vec2 offset = Flat(position) - Flat(root->Position());
     if (glm::length(offset) < kFleeRadius) away += Normalized(offset);
