@@ -6,6 +6,9 @@
 #include "app/game_setup.h"
 #include "app/sim/overriding_asset_source.h"
 #include "framework/levels/game_levels_controller.h"
+#include "game/characters/character_actions.h"
+#include "game/match/grid_element.h"
+#include "game/match/layer.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -58,6 +61,11 @@ HeadlessGame::HeadlessGame(const Setup& setup)
   }
   const platform::FrameLoopSettings settings = setup.loop ? *setup.loop : GameSetup::LoopSettings(*files);
 
+  // A forced level is shown with its own number (index + 1) rather than the fresh store's 1.
+  if (setup.overrides.level >= 0) {
+    preferences_.SetInts({{framework::GameLevelsController::kLevelIndexKey, setup.overrides.level},
+                          {framework::GameLevelsController::kShownLevelKey, setup.overrides.level + 1}});
+  }
   framework::GameLevelsController::SetServices(&preferences_, &analytics_);
   platform::Input::Reset();
   platform::Input::SetBackend(&input_);
@@ -108,9 +116,31 @@ MatchResult HeadlessGame::PlayMatch(int match) {
   for (float elapsed = 0.0f; elapsed < limit; elapsed += kFrameStep) {
     RunFrame();
     CheckWalls();
-    if (MatchOver()) return ReadResult(match);
+    if (MatchOver()) break;
   }
+  CheckLand();
   return ReadResult(match);
+}
+
+int HeadlessGame::CheckLand() {
+  const LevelManager* level = LevelManager::Live();
+  const game::GridGenerator* board = game::GridGenerator::Live();
+  if (!level || !board || !board->Built()) return 0;
+  int wrong = 0;
+  for (const auto& entry : level->characters) {
+    const game::CharacterActions* character = entry.Get();  // dead records stay readable
+    if (!character) continue;
+    int owned = 0;
+    for (int32_t id = 0; id < board->NumberOfHexagons(); ++id) {
+      const auto& layers = board->GetGridElement(id).layers;
+      owned += layers[static_cast<size_t>(game::GridElement::State::Simple)].owner.Get() == character;
+    }
+    if (owned == character->conqueredLand) continue;
+    ++wrong;
+    platform::Log::Error(character->name + " counts " + std::to_string(character->conqueredLand) +
+                         " tiles but owns " + std::to_string(owned));
+  }
+  return wrong;
 }
 
 int HeadlessGame::CheckWalls() {
@@ -146,6 +176,25 @@ void HeadlessGame::AwaitNextMatch() {
   if (scenes_->LoadCount() == loads) scenes_->LoadNow(0);
 }
 
+std::string HeadlessGame::WinnerOf(const LevelManager& level, MatchResult::Verdict verdict) {
+  const game::CharacterActions* player = level.mainCharacter.Get();
+  if (verdict == MatchResult::Verdict::Win) return player ? player->name : std::string();
+  // Drowned: the rival that did it.
+  if (verdict == MatchResult::Verdict::Lose && player && player->drownedBy.Get()) {
+    return player->drownedBy.Get()->name;
+  }
+  // Otherwise the land leader among the living rivals (the ranking's last place holds the most
+  // land), or among all of them when none is alive.
+  for (const bool livingOnly : {true, false}) {
+    for (auto it = level.charactersInOrder.rbegin(); it != level.charactersInOrder.rend(); ++it) {
+      const game::CharacterActions* character = it->Get();
+      if (!character || character == player || (livingOnly && character->dead)) continue;
+      return character->name;
+    }
+  }
+  return std::string();
+}
+
 MatchResult HeadlessGame::ReadResult(int match) {
   MatchResult result;
   result.match = match;
@@ -178,17 +227,7 @@ MatchResult HeadlessGame::ReadResult(int match) {
     standing.player = character == level->mainCharacter.Get();
     result.standings.push_back(std::move(standing));
   }
-  if (result.verdict == MatchResult::Verdict::Win) {
-    if (const auto* player = level->mainCharacter.Get()) result.winner = player->name;
-  } else {
-    // The land leader among the others (the ranking's last place holds the most land).
-    for (auto it = level->charactersInOrder.rbegin(); it != level->charactersInOrder.rend(); ++it) {
-      if (it->Get() && it->Get() != level->mainCharacter.Get()) {
-        result.winner = it->Get()->name;
-        break;
-      }
-    }
-  }
+  result.winner = WinnerOf(*level, result.verdict);
   return result;
 }
 

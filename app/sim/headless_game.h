@@ -23,6 +23,7 @@ class AssetSource;
 }
 namespace game {
 class CharacterActions;
+class LevelManager;
 }
 
 namespace app {
@@ -74,11 +75,17 @@ class HeadlessGame {
   // How the running match stands now (its verdict once it has ended).
   static MatchResult ReadResult(int match);
   static bool MatchOver();
+  // Who a result names as winner: the player on a win; the rival that drowned the player on a
+  // lose; else the land leader among the living rivals.
+  static std::string WinnerOf(const game::LevelManager& level, MatchResult::Verdict verdict);
   // Throws ContentError when building the current match logged an error.
   void CheckCreation() const { creation_.ThrowIfFailed(); }
   // Logs an error for every living character whose root stands outside the board's walls, once
   // per character and match; returns how many are outside now.
   int CheckWalls();
+  // Logs an error for every character whose land count differs from the tiles it owns; returns
+  // how many do.
+  int CheckLand();
 
   platform::SceneManager& Scenes() { return *scenes_; }
   platform::FrameLoop& Loop() { return *loop_; }

@@ -22,7 +22,9 @@ struct MatchResult {
   int level = 0;        // the level number shown to the player
   int levelIndex = 0;   // its index in the level list
   Verdict verdict = Verdict::Unfinished;
-  std::string winner;   // the player on a win, else the land leader among the others
+  // The player on a win; on a lose the rival that drowned the player; on a try-again (or an
+  // unfinished match) the land leader among the living rivals.
+  std::string winner;
   float gameTime = 0.0f;  // seconds of play
   int tiles = 0;          // tiles on the board
   std::vector<CharacterStanding> standings;  // in cast order

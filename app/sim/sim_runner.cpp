@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -18,9 +20,14 @@ namespace {
 constexpr size_t kErrorsShown = 5;
 
 // Keeps the game's log off the sim's output: info lines are dropped, errors are counted and the
-// first few distinct ones kept for the error stream.
+// first few distinct ones kept, with how often each came, for the error stream.
 class SimLogSink : public platform::LogSink {
  public:
+  struct Shown {
+    std::string message;
+    int count = 0;
+  };
+
   SimLogSink() : previous_(platform::Log::SetSink(this)) {}
   ~SimLogSink() override { platform::Log::SetSink(previous_); }
   SimLogSink(const SimLogSink&) = delete;
@@ -29,17 +36,36 @@ class SimLogSink : public platform::LogSink {
   void Info(std::string_view) override {}
   void Error(std::string_view message) override {
     ++errors_;
-    if (first_.size() < kErrorsShown && std::find(first_.begin(), first_.end(), message) == first_.end()) {
-      first_.emplace_back(message);
+    const auto known = std::find_if(shown_.begin(), shown_.end(),
+                                    [&](const Shown& shown) { return shown.message == message; });
+    if (known != shown_.end()) {
+      ++known->count;
+    } else if (shown_.size() < kErrorsShown) {
+      shown_.push_back({std::string(message), 1});
     }
   }
   int Errors() const { return errors_; }
-  const std::vector<std::string>& First() const { return first_; }
+
+  // One line per kept message ("(N times)" when it came more than once) and one for the errors
+  // not kept, so the lines account for every error the summary counts.
+  void Write(std::ostream& err) const {
+    int written = 0;
+    for (const Shown& shown : shown_) {
+      err << "hexgrove sim: logged error: " << shown.message;
+      if (shown.count > 1) err << " (" << shown.count << " times)";
+      err << "\n";
+      written += shown.count;
+    }
+    if (errors_ > written) {
+      err << "hexgrove sim: and " << (errors_ - written) << " more logged "
+          << (errors_ - written == 1 ? "error" : "errors") << " of other kinds\n";
+    }
+  }
 
  private:
   platform::LogSink* previous_;
   int errors_ = 0;
-  std::vector<std::string> first_;
+  std::vector<Shown> shown_;
 };
 
 }  // namespace
@@ -98,7 +124,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
     err << "hexgrove sim: " << error.what() << "\n";
     return 1;
   }
-  for (const std::string& message : log.First()) err << "hexgrove sim: logged error: " << message << "\n";
+  log.Write(err);
   return 0;
 }
 

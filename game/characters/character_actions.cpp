@@ -116,11 +116,12 @@ void CharacterActions::FindCharacter() {
   const bool isCharacterRoot = hitObject.GetComponent<platform::CharacterCapsule>() ||
                                hitObject.GetComponent<OpponentStateManager>();
   if (!isCharacterRoot) return;
-  if (CharacterActions* victim = hitObject.GetComponentInChildren<CharacterActions>()) victim->Die();
+  if (CharacterActions* victim = hitObject.GetComponentInChildren<CharacterActions>()) victim->DieUnder(*this);
 }
 
-void CharacterActions::Die() {
+void CharacterActions::Kill(CharacterActions* by) {
   if (jet && jet->ActiveJet()) return;  // a flying character cannot die
+  if (by && !drownedBy.Get()) drownedBy = platform::Ref<CharacterActions>(by);
   SoundEvents::Raise(GameSound::Death);
   if (animator) animator->SetTrigger(kFallParameter);
   SpawnSplash();

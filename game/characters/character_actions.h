@@ -54,7 +54,9 @@ class CharacterActions : public platform::Component {
   // Destroys this character's gallons half a second from now.
   void ClearGallons();
   // Kills this character unless it is flying: the player loses the match, an opponent is removed.
-  void Die();
+  void Die() { Kill(nullptr); }
+  // The same, under `rival`'s water; the first rival that kills it is kept in drownedBy.
+  void DieUnder(CharacterActions& rival) { Kill(&rival); }
 
   // True for the player's character (it has a movement component among itself and its ancestors).
   bool IsPlayer() const { return static_cast<bool>(charMov); }
@@ -75,9 +77,11 @@ class CharacterActions : public platform::Component {
   platform::Ref<GridElement> currentGridElement;  // the tile under the nozzle
   int32_t conqueredLand = 0;                      // changed only by the tiles
   bool dead = false;                              // set when an opponent dies; never for the player
+  platform::Ref<CharacterActions> drownedBy;      // the rival that killed it, player or opponent
   std::vector<platform::Ref<platform::Transform>> waterGallons;
 
  private:
+  void Kill(CharacterActions* by);
   void FindGridElement();
   void FindCharacter();
   void ReleaseGridElement();

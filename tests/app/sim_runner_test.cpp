@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/sim/sim_runner.h"
+#include "support/scratch_folder.h"
 
 namespace app {
 namespace {
@@ -160,6 +163,106 @@ TEST(SimRunner, TextLinesNameVerdictWinnerTimeAndEveryShare) {
   EXPECT_NE(line.find("Player (you) "), std::string::npos) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '%'), 6) << line;
   EXPECT_EQ(run.lines[1].rfind("summary: 1 match, ", 0), 0u) << run.lines[1];
+}
+
+// Who a lost match names as winner: on a lose the rival that drowned the player (who is alive:
+// it was flying), on a try-again the land leader among the living rivals, never a dead one.
+TEST(SimRunner, ALostMatchNamesALivingRivalAsWinner) {
+  const SimRun run = Sim(Options(40, 2));
+  ASSERT_EQ(run.code, 0) << run.err;
+  int lost = 0;
+  for (size_t m = 0; m + 1 < run.lines.size(); ++m) {
+    const nlohmann::json line = nlohmann::json::parse(run.lines[m]);
+    const std::string verdict = line["verdict"];
+    if (verdict == "win") {
+      EXPECT_EQ(line["winner"], "Player");
+      continue;
+    }
+    ++lost;
+    double best = -1.0;
+    bool winnerAlive = false;
+    double winnerShare = -1.0;
+    for (const auto& standing : line["land"]) {
+      if (standing["player"] || standing["dead"]) continue;
+      best = std::max(best, standing["share"].get<double>());
+      if (standing["name"] == line["winner"]) {
+        winnerAlive = true;
+        winnerShare = std::max(winnerShare, standing["share"].get<double>());
+      }
+    }
+    EXPECT_TRUE(winnerAlive) << run.lines[m];
+    if (verdict == "try again") {
+      EXPECT_EQ(winnerShare, best) << run.lines[m];
+    }
+  }
+  EXPECT_GT(lost, 0);
+}
+
+// A forced level is shown with its own number, in text and JSON, match after match.
+TEST(SimRunner, AForcedLevelIsShownWithItsOwnNumber) {
+  for (const bool json : {false, true}) {
+    SimOptions options = Options(2, 1, json);
+    options.level = 4;
+    const SimRun run = Sim(options);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 3u);
+    for (size_t m = 0; m < 2; ++m) {
+      if (json) {
+        const nlohmann::json line = nlohmann::json::parse(run.lines[m]);
+        EXPECT_EQ(line["level"], 5);
+        EXPECT_EQ(line["levelIndex"], 4);
+      } else {
+        EXPECT_EQ(run.lines[m].rfind("match " + std::to_string(m + 1) + "  level 5  ", 0), 0u) << run.lines[m];
+      }
+    }
+  }
+}
+
+// The error lines account for every error the summary counts: a message that came more than
+// once says how often, and errors beyond the kept messages are counted on a line of their own.
+// Without a gallon template every dry spell fails with the same error.
+TEST(SimRunner, ErrorLinesAccountForTheSummarysCount) {
+  const std::filesystem::path folder = testing_support::MakeScratchFolder("sim_errors");
+  std::filesystem::copy(SimRunner::DefaultAssetFolder(), folder,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = folder / "scenes" / "match.json";
+  nlohmann::json data = nlohmann::json::parse(std::ifstream(scene));
+  const std::function<void(nlohmann::json&)> dropGallons = [&](nlohmann::json& node) {
+    if (node.is_object()) {
+      if (node.contains("gallonTemplate")) node["gallonTemplate"] = nullptr;
+      for (auto& item : node.items()) dropGallons(item.value());
+    } else if (node.is_array()) {
+      for (auto& item : node) dropGallons(item);
+    }
+  };
+  dropGallons(data);
+  std::ofstream(scene) << data.dump();
+
+  const SimRun run = Sim(Options(2, 1, false), folder.string());
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string& summary = run.lines.back();
+  const size_t at = summary.find("s on average; ");
+  ASSERT_NE(at, std::string::npos) << summary;
+  const int counted = std::stoi(summary.substr(at + 14));
+  ASSERT_GT(counted, 1) << summary;
+
+  int accounted = 0;
+  bool repeated = false;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t times = line.find(" times)");
+    if (line.rfind("hexgrove sim: logged error: ", 0) == 0) {
+      const size_t open = line.rfind(" (");
+      const int count = times != std::string::npos ? std::stoi(line.substr(open + 2)) : 1;
+      repeated = repeated || count > 1;
+      accounted += count;
+    } else if (line.rfind("hexgrove sim: and ", 0) == 0) {
+      accounted += std::stoi(line.substr(18));
+    }
+  }
+  EXPECT_TRUE(repeated) << run.err;
+  EXPECT_EQ(accounted, counted) << run.err;
 }
 
 TEST(SimRunner, OptionsTheDataCannotTakeAreUsageErrors) {

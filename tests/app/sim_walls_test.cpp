@@ -8,6 +8,7 @@
 
 #include "app/sim/headless_game.h"
 #include "app/sim/sim_runner.h"
+#include "game/characters/character_actions.h"
 #include "game/match/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics/components/physics.h"
@@ -42,6 +43,28 @@ TEST(SimWalls, ACharacterOutsideTheWallsIsLoggedOncePerMatch) {
 
 namespace app {
 namespace {
+
+namespace app {
+namespace {
+
+// The sim's check of the land counts: a count that differs from the tiles owned is an error.
+TEST(SimLand, ACountThatDiffersFromTheTilesOwnedIsLogged) {
+  platform::LogCapture log;
+  HeadlessGame::Setup setup;
+  setup.assetFolder = SimRunner::DefaultAssetFolder();
+  HeadlessGame game(setup);
+  game.RunFrames(2);
+  EXPECT_EQ(game.CheckLand(), 0);
+  game::LevelManager* level = game::LevelManager::Live();
+  ASSERT_NE(level, nullptr);
+  level->mainCharacter->conqueredLand += 2;
+  EXPECT_EQ(game.CheckLand(), 1);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0], "Player counts 2 tiles but owns 0");
+}
+
+}  // namespace
+}  // namespace app
 
 // On a 2 x 2 board the cast barely fits, so every body is crowded against the walls by the
 // others; still nobody stands outside them.

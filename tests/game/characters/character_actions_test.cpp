@@ -126,6 +126,7 @@ TEST_F(CharacterActionsTest, AGroundedOpponentUnderTheNozzleIsGoneAtTheFramesEnd
   StepFrames(1);
   EXPECT_FALSE(record) << "destroyed with its root";
   EXPECT_TRUE(record.Get()->dead);
+  EXPECT_EQ(record.Get()->drownedBy.Get(), player.record) << "it keeps who drowned it";
   EXPECT_EQ(record.Get()->conqueredLand, 3) << "the record stays readable";
   EXPECT_EQ(a.animator->TriggerCount(CharacterActions::kFallParameter), 1);
   EXPECT_EQ(CountRoots("death"), 1);
@@ -160,6 +161,7 @@ TEST_F(CharacterActionsTest, ThePlayersDeathLosesTheMatchButLeavesItsRecordAlive
   StartPlaying();
   RunDry(player);
   player.record->Die();
+  EXPECT_FALSE(player.record->drownedBy) << "a death by no rival names none";
   EXPECT_EQ(player.animator->TriggerCount(CharacterActions::kFallParameter), 1);
   EXPECT_FALSE(player.movement->Enabled());
   EXPECT_EQ(level->gameState, LevelManager::GameState::Lose);
