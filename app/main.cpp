@@ -9,6 +9,8 @@
 
 #include "app/play_modes.h"
 #include "app/replay/replay_command.h"
+#include "app/seed_option.h"
+#include "app/shot/shot_command_line.h"
 #include "app/sim/sim_command_line.h"
 #include "app/sim/sim_runner.h"
 #include "app/sim_options.h"
@@ -30,20 +32,14 @@ int main(int argc, char** argv) {
   CLI::App* simCommand = app::SimCommandLine::Add(cli, sim);
 
   app::ShotCommand shot;
-  CLI::App* shotCommand =
-      cli.add_subcommand("shot", "Render an autopiloted match offscreen (no display needed) to a PNG");
-  shotCommand->add_option("--out", shot.out, "PNG file to write")->required();
-  shotCommand->add_option("--frames", shot.frames, "Frames to play before the picture")
-      ->check(CLI::Range(0, 100000));
-  shotCommand->add_option("--size", shot.size, "Picture size WxH");
-  shotCommand->add_option("--seed", shot.seed, "Seed of the random generator");
-  shotCommand->add_flag("--paused", shot.paused, "Pause after the frames, so the picture shows the pause panel");
+  CLI::App* shotCommand = app::ShotCommandLine::Add(cli, shot);
 
   app::ReplayOptions replay;
   CLI::App* replayCommand = app::ReplayCommand::Add(cli, replay);
 
   uint64_t seed = 0;
-  cli.add_option("--seed", seed, "Seed of the random generator for the windowed game (default: clock)");
+  CLI::Option* seedOption =
+      app::SeedOption::Add(cli, seed, "Seed of the random generator for the windowed game (default: clock)");
   bool noRecord = false;
   cli.add_flag("--no-record", noRecord, "Do not record the matches (the last 20 are kept in the data folder)");
 
@@ -58,6 +54,6 @@ int main(int argc, char** argv) {
   if (*simCommand) return RunSim(sim);
   if (*shotCommand) return app::RunShotOfMatch(shot);
   if (*replayCommand) return app::ReplayCommand::Run(replay, std::cout, std::cerr);
-  if (seed == 0) seed = static_cast<uint64_t>(std::time(nullptr));
+  if (seedOption->count() == 0) seed = static_cast<uint64_t>(std::time(nullptr));
   return app::RunDesktopGame(seed, !noRecord);
 }

@@ -100,15 +100,14 @@ int RunShotOfMatch(const ShotCommand& command) {
   options.frames = command.frames;
   options.paused = command.paused;
   if (!ParseShotSize(command.size, options.width, options.height)) {
-    std::fprintf(stderr, "hexgrove shot: --size must look like 1080x1920, not '%s'\n",
-                 command.size.c_str());
-    return 2;
+    std::fprintf(stderr, "hexgrove shot: --size must be WxH with each side from 1 to %d, not '%s'\n",
+                 kMaxShotSide, command.size.c_str());
+    return kExitBadUsage;
   }
-  const bool png = command.out.size() > 4 && command.out.compare(command.out.size() - 4, 4, ".png") == 0;
-  if (!png) {
-    // Refused before any level starts, so nothing is loaded or reported for a bad command.
-    std::fprintf(stderr, "hexgrove shot: the output file must end in .png: '%s'\n", command.out.c_str());
-    return 2;
+  // Refused before any level starts, so nothing is loaded, played or reported for a bad command.
+  if (const std::string problem = CheckShotOutput(command.out); !problem.empty()) {
+    std::fprintf(stderr, "hexgrove shot: %s\n", problem.c_str());
+    return kExitBadUsage;
   }
   try {
     HeadlessGame::Setup setup;

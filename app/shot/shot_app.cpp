@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/desktop/exit_codes.h"
 #include "platform/core/log.h"
@@ -59,9 +63,22 @@ bool ParseShotSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
+std::string CheckShotOutput(const std::string& out) {
+  if (out.empty()) return "--out FILE.png is required";
+  if (!EndsWithPng(out)) return "the output file must end in .png: '" + out + "'";
+  std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return "the folder for --out does not exist: '" + folder.string() + "'";
+  }
+  if (::access(folder.c_str(), W_OK) != 0) return "cannot write into the folder for --out: '" + folder.string() + "'";
+  if (std::filesystem::is_directory(out, error)) return "--out names a folder, not a file: '" + out + "'";
+  return {};
+}
+
 std::string CheckShotOptions(const ShotOptions& options) {
-  if (options.out.empty()) return "--out FILE.png is required";
-  if (!EndsWithPng(options.out)) return "the output file must end in .png: '" + options.out + "'";
+  if (const std::string problem = CheckShotOutput(options.out); !problem.empty()) return problem;
   if (options.frames < 0) return "--frames must not be negative";
   if (options.width < 1 || options.height < 1 || options.width > kMaxShotSide || options.height > kMaxShotSide) {
     return "--size must be WxH with sides from 1 to " + std::to_string(kMaxShotSide);

@@ -34,6 +34,9 @@ inline constexpr int kMaxShotSide = 8192;
 
 // "WxH" with both sides from 1 to kMaxShotSide; false for anything else.
 bool ParseShotSize(std::string_view text, int& width, int& height);
+// Why no picture can be written to `out` (no .png name, no such folder, a folder that cannot be
+// written to), or an empty string. Checked before anything is played.
+std::string CheckShotOutput(const std::string& out);
 // Why the options cannot be used, or an empty string.
 std::string CheckShotOptions(const ShotOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/seed_option.h"
 #include "game/match/grid_generator.h"
 
 namespace app {
@@ -9,18 +10,13 @@ namespace app {
 CLI::App* SimCommandLine::Add(CLI::App& cli, SimOptions& options) {
   CLI::App* sim = cli.add_subcommand("sim", "Play whole matches headless with an autopilot");
   sim->add_option("--matches", options.matches, "Number of matches to play")->check(CLI::Range(1, 1000000));
-  // Without the check a negative seed would wrap around silently.
-  const CLI::Validator notNegative(
-      [](std::string& text) {
-        return text.find('-') == std::string::npos ? std::string() : "the seed must not be negative";
-      },
-      "NONNEGATIVE");
-  sim->add_option("--seed", options.seed, "Seed of the random generator")->check(notNegative);
+  SeedOption::Add(*sim, options.seed, "Seed of the random generator");
   sim->add_option("--level", options.level, "Level index to play (default: stored progress)")
       ->check(CLI::Range(0, 10000));
   sim->add_option("--board", options.board, "Board size N for an N x N board")->check(CLI::Range(1, game::GridGenerator::kMaxSide));
   sim->add_option("--opponents", options.opponents, "Number of opponents")->check(CLI::Range(0, 100));
-  sim->add_flag("--json", options.json, "Print one JSON object per match");
+  // A plain switch: "--json=3" or "--json=false" would read as something it is not.
+  sim->add_flag("--json", options.json, "Print one JSON object per match")->disable_flag_override();
   sim->add_option("--record", options.record, "Write a replay of each match into this folder");
   sim->add_option_function<std::string>(
          "--autopilot", [&options](const std::string& who) { options.novice = who == "novice"; },

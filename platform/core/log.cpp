@@ -8,7 +8,8 @@ namespace {
 class StdioSink : public LogSink {
  public:
   void Info(std::string_view message) override {
-    if (!quiet) std::fprintf(stdout, "%.*s\n", static_cast<int>(message.size()), message.data());
+    // Standard output carries a command's results only; progress messages are log lines.
+    if (!quiet) std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   }
   void Error(std::string_view message) override {
     if (!quiet) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(message.size()), message.data());

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Receives every log line. The default sink writes info to stdout and errors to stderr.
+// Receives every log line. The default sink writes both to stderr (errors marked "error: "), so
+// standard output holds only what a command produces.
 class LogSink {
  public:
   virtual ~LogSink() = default;

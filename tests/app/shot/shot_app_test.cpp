@@ -184,13 +184,24 @@ TEST_F(ShotTest, TheCallersLoopRunsTheFramesAndZeroFramesShowsTheSceneAsLoaded) 
   EXPECT_EQ(mover_->frames, 5);
 }
 
-TEST_F(ShotTest, AFileThatCannotBeWrittenIsAFailureNotASuccess) {
-  if (!HasEgl()) GTEST_SKIP() << "no EGL device";
-  options_.out = (folder_ / "missing" / "folder" / "shot.png").string();
-  EXPECT_EQ(RunShot(options_), kExitFailure);
-  ASSERT_EQ(log_.Errors().size(), 1u);
-  EXPECT_NE(log_.Errors()[0].find("hexgrove shot"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(options_.out));
+// Where the picture cannot go is found out before the match is played, not after it.
+TEST_F(ShotTest, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyFrame) {
+  std::filesystem::create_directories(folder_ / "taken.png");
+  const struct {
+    std::string out;
+    const char* says;
+  } cases[] = {{(folder_ / "missing" / "folder" / "shot.png").string(), "the folder for --out does not exist"},
+               {(folder_ / "taken.png").string(), "--out names a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    log_.Clear();
+    options_.out = c.out;
+    EXPECT_EQ(RunShot(options_), kExitBadUsage);
+    ASSERT_EQ(log_.Errors().size(), 1u);
+    EXPECT_NE(log_.Errors()[0].find(c.says), std::string::npos) << log_.Errors()[0];
+    EXPECT_EQ(mover_->frames, 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
 }
 
 }  // namespace
