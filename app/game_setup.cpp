@@ -41,17 +41,23 @@ platform::TypeRegistry& GameSetup::Types() {
 std::string GameSetup::DefaultAssetFolder() { return HEXGROVE_ASSET_DIR; }
 
 int GameSetup::AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
-                        const std::string& path) {
+                        const std::string& path, const std::string& listLocation) {
   std::string normalized;
   std::string error;
   if (!platform::NormalizeAssetPath(path, normalized, error)) throw platform::AssetError(path, "", error);
   std::string name = normalized.substr(normalized.rfind('/') + 1);
   if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
   const platform::TypeRegistry& registry = Types();
-  return manager.AddScene(name, [source = std::move(source), &registry, normalized](platform::Scene& scene) {
+  return manager.AddScene(name, [source = std::move(source), &registry, normalized, listLocation](platform::Scene& scene) {
     // A fresh library per load: a reload reads fresh assets.
     platform::AssetLibrary library(*source, registry);
-    library.LoadScene(normalized, scene);
+    try {
+      library.LoadScene(normalized, scene);
+    } catch (const platform::AssetError& error) {
+      // A scene that is missing or broken names the list entry that asked for it.
+      if (listLocation.empty() || error.File() != normalized) throw;
+      throw error.ReferencedFrom(kSceneListPath, listLocation);
+    }
     // Still inside the load's build batch: a refused scene never reaches a creation step.
     game::SceneContract::Check(scene, normalized);
   });
@@ -84,7 +90,9 @@ std::vector<int> GameSetup::AddScenes(platform::SceneManager& manager,
   // The whole list is checked before anything is registered.
   const std::vector<std::string> paths = ScenePaths(*source);
   std::vector<int> indices;
-  for (const std::string& path : paths) indices.push_back(AddScene(manager, source, path));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    indices.push_back(AddScene(manager, source, paths[i], "/scenes/" + std::to_string(i)));
+  }
   return indices;
 }
 
@@ -97,13 +105,16 @@ platform::FrameLoopSettings GameSetup::LoopSettings(platform::AssetSource& sourc
     const std::string at = "/" + key;
     if (key == "physicsStep") {
       settings.physicsStep = platform::JsonFieldReader::ReadFloat(value, kLoopSettingsPath, at);
-      if (!(settings.physicsStep > 0.0f && settings.physicsStep <= 0.25f)) {
-        throw platform::AssetError(kLoopSettingsPath, at, "the physics step must lie in (0, 0.25] seconds");
+      // Below a millisecond a frame would take thousands of steps; above a quarter second the
+      // collisions tunnel.
+      if (!(settings.physicsStep >= kMinPhysicsStep && settings.physicsStep <= kMaxPhysicsStep)) {
+        throw platform::AssetError(kLoopSettingsPath, at, "the physics step must lie in [0.001, 0.25] seconds");
       }
     } else if (key == "maxPhysicsStepsPerFrame") {
       settings.maxPhysicsStepsPerFrame = platform::JsonFieldReader::ReadInt(value, kLoopSettingsPath, at);
-      if (settings.maxPhysicsStepsPerFrame < 1) {
-        throw platform::AssetError(kLoopSettingsPath, at, "at least one physics step per frame");
+      if (settings.maxPhysicsStepsPerFrame < 1 || settings.maxPhysicsStepsPerFrame > kMaxStepsPerFrame) {
+        throw platform::AssetError(kLoopSettingsPath, at,
+                                   "the physics steps per frame must lie in [1, " + std::to_string(kMaxStepsPerFrame) + "]");
       }
     } else {
       throw platform::AssetError(kLoopSettingsPath, at, "unknown key");

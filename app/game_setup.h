@@ -20,6 +20,10 @@ class GameSetup {
  public:
   static constexpr const char* kSceneListPath = "scenes/list.json";
   static constexpr const char* kLoopSettingsPath = "settings/loop.json";
+  // Bounds of the loop settings a file may give.
+  static constexpr float kMinPhysicsStep = 0.001f;
+  static constexpr float kMaxPhysicsStep = 0.25f;
+  static constexpr int kMaxStepsPerFrame = 64;
 
   // The global registry with every platform, framework and game type registered (once).
   static platform::TypeRegistry& Types();
@@ -38,8 +42,10 @@ class GameSetup {
                                     std::shared_ptr<platform::AssetSource> source);
 
   // Registers one scene file (same loading and check as AddScenes); returns its index.
+  // `listLocation` is where the list file names it ("/scenes/0"), for errors; empty when the
+  // scene is not from the list.
   static int AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
-                      const std::string& path);
+                      const std::string& path, const std::string& listLocation = "");
 
   // The physics step and step cap from the loop settings file; the loop's defaults where the
   // file leaves a value out. Throws platform::AssetError for a bad file.

@@ -57,7 +57,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
   std::string contents;
   std::string error;
   if (!source->Read(scenePaths.front(), contents, error)) {
-    throw std::runtime_error(scenePaths.front() + ": " + error);
+    throw platform::AssetError(scenePaths.front(), "", error).ReferencedFrom(GameSetup::kSceneListPath, "/scenes/0");
   }
   const platform::FrameLoopSettings settings = setup.loop ? *setup.loop : GameSetup::LoopSettings(*files);
 
