@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/asset_location.h"
 #include "framework/tween/tween_types.h"
 #include "game/game_types.h"
 #include "game/scene_contract.h"
@@ -21,10 +22,6 @@ void RegisterLevelsTypes(platform::TypeRegistry& registry);
 
 namespace app {
 
-#ifndef HEXGROVE_ASSET_DIR
-#define HEXGROVE_ASSET_DIR "assets"
-#endif
-
 platform::TypeRegistry& GameSetup::Types() {
   static platform::TypeRegistry& registry = [] () -> platform::TypeRegistry& {
     platform::TypeRegistry& global = platform::TypeRegistry::Global();
@@ -38,7 +35,7 @@ platform::TypeRegistry& GameSetup::Types() {
   return registry;
 }
 
-std::string GameSetup::DefaultAssetFolder() { return HEXGROVE_ASSET_DIR; }
+std::string GameSetup::DefaultAssetFolder() { return AssetLocation::Find(); }
 
 int GameSetup::AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
                         const std::string& path, const std::string& listLocation) {

@@ -28,7 +28,7 @@ class GameSetup {
   // The global registry with every platform, framework and game type registered (once).
   static platform::TypeRegistry& Types();
 
-  // The asset folder the build was made with.
+  // The game's data folder (see AssetLocation); throws AssetLocationError when there is none.
   static std::string DefaultAssetFolder();
 
   // The scene files named by the list file, in order (index 0 is the match). Throws

@@ -13,9 +13,16 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(hexgrove_options INTERFACE -Werror)
   endif()
   if(HEXGROVE_SANITIZE)
-    target_compile_options(hexgrove_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                           -fno-sanitize-recover=undefined)
-    target_link_options(hexgrove_options INTERFACE -fsanitize=address,undefined)
+    # float-cast-overflow (a double converted to a number type that cannot hold it) is not part of
+    # GCC's "undefined"; it is named so both compilers check it. CI builds this with clang, whose
+    # UBSan also checks array bounds it can see locally.
+    set(hexgrove_sanitizers address,undefined,float-cast-overflow)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      set(hexgrove_sanitizers ${hexgrove_sanitizers},local-bounds)
+    endif()
+    target_compile_options(hexgrove_options INTERFACE -fsanitize=${hexgrove_sanitizers} -fno-omit-frame-pointer
+                           -fno-sanitize-recover=all)
+    target_link_options(hexgrove_options INTERFACE -fsanitize=${hexgrove_sanitizers})
   endif()
 endif()
 

@@ -95,7 +95,6 @@ std::string SimRunner::DefaultAssetFolder() { return GameSetup::DefaultAssetFold
 
 int SimRunner::Run(std::ostream& out, std::ostream& err) {
   HeadlessGame::Setup setup;
-  setup.assetFolder = assetFolder_;
   setup.seed = options_.seed;
   setup.overrides.board = options_.board;
   setup.overrides.opponents = options_.opponents;
@@ -104,6 +103,7 @@ int SimRunner::Run(std::ostream& out, std::ostream& err) {
   SimLogSink log;
   std::unique_ptr<ReplayRecorder> recorder;  // outlives the game it listens to
   try {
+    setup.assetFolder = assetFolder_.empty() ? DefaultAssetFolder() : assetFolder_;
     recorder = MakeRecorder(setup);
     HeadlessGame game(setup);
     game.Pilot().SetSkill(options_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Default);

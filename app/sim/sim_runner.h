@@ -18,7 +18,8 @@ class ReplayRecorder;
 
 class SimRunner {
  public:
-  explicit SimRunner(SimOptions options, std::string assetFolder = DefaultAssetFolder());
+  // An empty `assetFolder` looks for the game's data when the run starts (see AssetLocation).
+  explicit SimRunner(SimOptions options, std::string assetFolder = "");
 
   // Runs the matches; returns the exit code: 0 done, 1 the game data could not be loaded or a
   // match could not run, 2 an option the data cannot take (e.g. a level beyond the list).
