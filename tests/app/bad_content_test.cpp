@@ -61,6 +61,7 @@ TEST(BadContent, EveryReproducerIsRefusedWithFilePlaceAndReason) {
       ADD_FAILURE() << "started: " << reproducer["fault"].get<std::string>();
     } catch (const std::exception& error) {
       const std::string message = error.what();
+      EXPECT_EQ(message.find("json.exception"), std::string::npos) << "a raw library error: " << message;
       const nlohmann::json& refused = reproducer["refused"];
       for (const nlohmann::json& part : refused.is_array() ? refused : nlohmann::json::array({refused})) {
         EXPECT_NE(message.find(part.get<std::string>()), std::string::npos) << message;
