@@ -7,6 +7,7 @@
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
 #include "platform/assets/loaded_template.h"
+#include "platform/assets/strict_json_parser.h"
 #include "platform/assets/type_registry.h"
 #include "platform/core/animation_curve.h"
 
@@ -62,16 +63,7 @@ JsonFieldReader::JsonFieldReader(AssetLibrary& library, const std::string& file,
 
 std::string JsonFieldReader::Child(const std::string& location, std::string_view key) {
   std::string result = location;
-  result += '/';
-  for (char c : key) {
-    if (c == '~') {
-      result += "~0";
-    } else if (c == '/') {
-      result += "~1";
-    } else {
-      result += c;
-    }
-  }
+  StrictJsonParser::AppendSegment(result, key);
   return result;
 }
 

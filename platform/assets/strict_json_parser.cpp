@@ -9,20 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-// Appends "/key" to a JSON pointer with the pointer syntax's escapes.
-void AppendSegment(std::string& pointer, std::string_view key) {
-  pointer += '/';
-  for (char c : key) {
-    if (c == '~') {
-      pointer += "~0";
-    } else if (c == '/') {
-      pointer += "~1";
-    } else {
-      pointer += c;
-    }
-  }
-}
-
 // Builds the document from the parser's events (as the library's own builder does), checking
 // each event against the limits. A check that fails stops the parse.
 class CheckingBuilder : public nlohmann::json_sax<json> {
@@ -46,7 +32,7 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
     Level& level = levels_.back();
     if (level.node->contains(name)) {
       std::string at = Pointer();
-      AppendSegment(at, name);
+      StrictJsonParser::AppendSegment(at, name);
       return Fail(std::move(at), "duplicate key '" + name + "'");
     }
     level.key = name;
@@ -117,9 +103,9 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
       if (last && !next) break;
       if (level.node->is_array()) {
         // An open child container is the array's last element; a new value comes after it.
-        AppendSegment(pointer, std::to_string(level.node->size() - (last ? 0 : 1)));
+        StrictJsonParser::AppendSegment(pointer, std::to_string(level.node->size() - (last ? 0 : 1)));
       } else {
-        AppendSegment(pointer, level.key);
+        StrictJsonParser::AppendSegment(pointer, level.key);
       }
     }
     return pointer;
@@ -141,6 +127,19 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
 };
 
 }  // namespace
+
+void StrictJsonParser::AppendSegment(std::string& pointer, std::string_view key) {
+  pointer += '/';
+  for (char c : key) {
+    if (c == '~') {
+      pointer += "~0";
+    } else if (c == '/') {
+      pointer += "~1";
+    } else {
+      pointer += c;
+    }
+  }
+}
 
 bool StrictJsonParser::Parse(std::string_view text, json& document, Failure& failure) {
   json built;

@@ -19,6 +19,8 @@ class StrictJsonParser {
 
   // Fills `document` and returns true, or returns false with where and why in `failure`.
   static bool Parse(std::string_view text, nlohmann::json& document, Failure& failure);
+  // Appends "/key" to a JSON pointer, escaping '~' and '/' as the pointer syntax requires.
+  static void AppendSegment(std::string& pointer, std::string_view key);
 };
 
 }  // namespace platform
