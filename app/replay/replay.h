@@ -74,7 +74,8 @@ class Replay {
     int64_t steps = 0;
     float gameTime = 0.0f;  // seconds of play
     std::string winner;
-    int32_t refills = 0;  // jets refilled by a gallon, all characters
+    int32_t refills = 0;        // jets refilled by a gallon, all characters
+    int32_t playerRefills = 0;  // of which the player's
     StateHash::Parts parts{};
   };
 

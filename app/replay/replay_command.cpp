@@ -30,10 +30,12 @@ std::string VerdictLine(const ReplayPlayer& player) {
   const MatchResult result = player.Result();
   const Replay::End& end = player.Recording().end;
   char line[256];
-  std::snprintf(line, sizeof line, "verdict: %s (winner %s, %.2f s of play, %d refills; %lld frames, %lld physics steps)",
+  std::snprintf(line, sizeof line,
+                "verdict: %s (winner %s, %.2f s of play, %d refills, %d by the player; %lld frames, %lld physics "
+                "steps)",
                 MatchResult::VerdictName(result.verdict), result.winner.empty() ? "none" : result.winner.c_str(),
-                static_cast<double>(result.gameTime), end.refills, static_cast<long long>(player.FramesPlayed()),
-                static_cast<long long>(end.steps));
+                static_cast<double>(result.gameTime), end.refills, end.playerRefills,
+                static_cast<long long>(player.FramesPlayed()), static_cast<long long>(end.steps));
   return line;
 }
 

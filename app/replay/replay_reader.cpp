@@ -11,6 +11,7 @@
 
 #include "app/replay/raw_input_json.h"
 #include "app/replay/replay_error.h"
+#include "platform/assets/strict_json_parser.h"
 
 namespace app {
 namespace {
@@ -61,12 +62,10 @@ class Parser {
     if (ended_) Fail("nothing may follow the end line");
     if (text.empty()) Fail("an empty line");
     json value;
-    try {
-      value = json::parse(text);
-    } catch (const json::parse_error& error) {
-      Fail("not valid JSON (" + std::string(error.byte > text.size() ? "at the line's end" : "at column " +
-                                                                            std::to_string(error.byte)) +
-           "; cut off or edited?)");
+    platform::StrictJsonParser::Failure failure;
+    if (!platform::StrictJsonParser::Parse(text, value, failure)) {
+      // A syntax error is most often a line cut off by a crash, or a hand edit.
+      Fail("not valid JSON (" + failure.location + ": " + failure.reason + ")");
     }
     if (!value.is_object()) Fail("expected a JSON object");
     if (line_ == 1) {
@@ -262,7 +261,7 @@ class Parser {
   }
 
   void End(const json& e) {
-    OnlyKeys(e, {"end", "frames", "steps", "gameTime", "winner", "refills", "state"}, "the end line");
+    OnlyKeys(e, {"end", "frames", "steps", "gameTime", "winner", "refills", "playerRefills", "state"}, "the end line");
     Replay::End& end = replay_.end;
     const std::string verdict = String(e, "end");
     bool known = false;
@@ -284,6 +283,7 @@ class Parser {
     end.gameTime = Float(e, "gameTime", 0.0f, static_cast<float>(Replay::kMaxSeconds));
     end.winner = String(e, "winner");
     end.refills = static_cast<int32_t>(Int(e, "refills", 0, std::numeric_limits<int32_t>::max()));
+    end.playerRefills = static_cast<int32_t>(Int(e, "playerRefills", 0, end.refills));
     end.parts = Parts(e);
     ended_ = true;
   }

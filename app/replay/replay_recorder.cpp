@@ -90,6 +90,7 @@ void ReplayRecorder::Start() {
   steps_ = 0;
   nextCheck_ = header_.header.hashEvery;
   refills_ = 0;
+  playerRefills_ = 0;
   const game::LevelManager* level = game::LevelManager::Live();
   flying_.assign(level ? level->characters.size() : 0, 0);
 }
@@ -156,7 +157,10 @@ void ReplayRecorder::CountRefills() {
     const game::WaterJet* jet = record ? record->jet.Live() : nullptr;
     const uint8_t now = jet && jet->ActiveJet() ? kFlying : kGrounded;
     // Taking off again after coming down means a gallon was picked up.
-    if (flying_[i] == kGrounded && now == kFlying) ++refills_;
+    if (flying_[i] == kGrounded && now == kFlying) {
+      ++refills_;
+      if (record == level->mainCharacter.Get()) ++playerRefills_;
+    }
     flying_[i] = now;
   }
 }
@@ -171,6 +175,7 @@ void ReplayRecorder::End() {
   end.gameTime = result.gameTime;
   end.winner = result.winner;
   end.refills = refills_;
+  end.playerRefills = playerRefills_;
   end.parts = StateHash::Compute();
   writer_->WriteEnd(end);
   decided_ = true;

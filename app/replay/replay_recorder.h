@@ -88,6 +88,7 @@ class ReplayRecorder : public platform::FrameObserver, public platform::SceneLoa
   int64_t steps_ = 0;
   int64_t nextCheck_ = 0;
   int32_t refills_ = 0;
+  int32_t playerRefills_ = 0;
   std::vector<uint8_t> flying_;  // per cast member: 0 unknown, 1 grounded, 2 flying
   std::vector<std::string> written_;
 };

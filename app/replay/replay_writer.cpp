@@ -134,6 +134,7 @@ void ReplayWriter::WriteEnd(const Replay::End& end) {
       {"gameTime", LineBuffer::ShortDouble(end.gameTime)},
       {"winner", end.winner},
       {"refills", end.refills},
+      {"playerRefills", end.playerRefills},
   };
   LineBuffer parts;
   parts.Append('{');

@@ -37,7 +37,7 @@ std::vector<std::string> ValidLines() {
       R"({"n":29,"held":true,"pressed":false,"released":false,"keys":["W","LeftShift"]})",
       std::string(R"({"frame":60,"step":50,"state":)") + kState + "}",
       R"({"screen":[720,1280],"keysPressed":["Space"]})",
-      std::string(R"({"end":"win","frames":61,"steps":50,"gameTime":1.5,"winner":"Player","refills":2,"state":)") +
+      std::string(R"({"end":"win","frames":61,"steps":50,"gameTime":1.5,"winner":"Player","refills":2,"playerRefills":1,"state":)") +
           kState + "}",
   };
 }
@@ -76,6 +76,7 @@ TEST(ReplayReader, ReadsEveryLineKind) {
   EXPECT_EQ(replay.checks[0].parts[StateHash::kRandom], 8u);
   EXPECT_EQ(replay.end.verdict, MatchResult::Verdict::Win);
   EXPECT_EQ(replay.end.refills, 2);
+  EXPECT_EQ(replay.end.playerRefills, 1);
 }
 
 // Bad files: each case edits the valid file and names the line and reason the error must carry.
@@ -114,6 +115,7 @@ TEST(ReplayReader, RefusesBadFilesNamingTheLine) {
       {"pointer not a point", 2, R"({"pointer":"here"})", 2, "\"pointer\""},
       {"unknown key name", 3, R"({"keys":["F13"]})", 3, "unknown key \"F13\""},
       {"unknown frame field", 3, R"({"teleport":true})", 3, "unknown key \"teleport\""},
+      {"a field twice", 3, R"({"held":true,"held":false})", 3, "not valid JSON"},
       {"zero screen", 3, R"({"screen":[0,1920]})", 3, "\"screen\""},
       {"check for another frame", 5, std::string(R"({"frame":59,"step":50,"state":)") + kState + "}", 5,
        "frame 59"},
@@ -121,11 +123,11 @@ TEST(ReplayReader, RefusesBadFilesNamingTheLine) {
       {"more steps than frames allow", 5, std::string(R"({"frame":60,"step":100000,"state":)") + kState + "}", 5,
        "\"step\""},
       {"end counting other frames", 7,
-       std::string(R"({"end":"win","frames":99,"steps":50,"gameTime":1,"winner":"","refills":0,"state":)") + kState +
+       std::string(R"({"end":"win","frames":99,"steps":50,"gameTime":1,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
            "}",
        7, "counts 99 frames"},
       {"unknown verdict", 7,
-       std::string(R"({"end":"draw","frames":61,"steps":50,"gameTime":1,"winner":"","refills":0,"state":)") + kState +
+       std::string(R"({"end":"draw","frames":61,"steps":50,"gameTime":1,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
            "}",
        7, "unknown verdict"},
       {"a line after the end", 0, R"({"n":1})", 8, "nothing may follow"},
