@@ -28,6 +28,7 @@ class Replay {
   static constexpr size_t kMaxLineBytes = size_t{64} << 10;
   static constexpr int64_t kMaxFrames = 1'000'000;
   static constexpr double kMaxSeconds = 4.0 * 3600.0;
+  static constexpr double kMaxPhysicsSteps = 1.0e6;  // what the frames' time can make at most
   static constexpr float kMaxFrameStep = 1.0f;  // seconds
   static constexpr int kMaxScreenSide = 16384;
 

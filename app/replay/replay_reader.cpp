@@ -23,6 +23,7 @@ constexpr int kMaxOpponents = 100;
 constexpr int kMaxLevel = 10000;
 constexpr int kMaxHashEvery = 100000;
 constexpr int kMaxStepsPerFrame = 1000;
+constexpr float kMinPhysicsStep = 0.001f;  // seconds
 constexpr float kMaxTimeScale = 100.0f;
 
 std::string Megabytes(uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
@@ -97,13 +98,15 @@ class Parser {
   float Float(const json& object, const char* key, float min, float max, bool minOpen = false) const {
     const json& value = Need(object, key);
     const double number = value.is_number() ? value.get<double>() : std::nan("");
-    if (!(number >= min && number <= max) || (minOpen && number <= min)) {
+    // Compared as the float it becomes, so a limit written as text reads as itself.
+    const float single = std::fabs(number) <= 3.0e38 ? static_cast<float>(number) : std::nanf("");
+    if (!(single >= min && single <= max) || (minOpen && single <= min)) {
       char range[96];
       std::snprintf(range, sizeof range, " must be a number from %g%s to %g", static_cast<double>(min),
                     minOpen ? " (excluded)" : "", static_cast<double>(max));
       Fail(std::string("\"") + key + "\"" + range);
     }
-    return static_cast<float>(number);
+    return single;
   }
   std::string String(const json& object, const char* key) const {
     const json& value = Need(object, key);
@@ -183,7 +186,7 @@ class Parser {
     out.overrides.level = static_cast<int>(Int(overrides, "level", -1, kMaxLevel));
     const json& loop = Object(h, "loop");
     OnlyKeys(loop, {"physicsStep", "maxPhysicsStepsPerFrame"}, "\"loop\"");
-    out.loop.physicsStep = Float(loop, "physicsStep", 0.0f, 0.25f, true);
+    out.loop.physicsStep = Float(loop, "physicsStep", kMinPhysicsStep, 0.25f);
     out.loop.maxPhysicsStepsPerFrame = static_cast<int>(Int(loop, "maxPhysicsStepsPerFrame", 1, kMaxStepsPerFrame));
     out.hashEvery = static_cast<int>(Int(h, "hashEvery", 1, kMaxHashEvery));
     Screen(Need(h, "screen"), out.screenWidth, out.screenHeight);
@@ -236,6 +239,11 @@ class Parser {
     seconds_ += static_cast<double>(frame.delta) * static_cast<double>(count);
     if (seconds_ > Replay::kMaxSeconds) {
       Fail("more than " + std::to_string(static_cast<int>(Replay::kMaxSeconds)) + " seconds of frames");
+    }
+    // Bounds the work of playing it: the loop makes at most one physics step per step of time.
+    if (seconds_ / replay_.header.loop.physicsStep > Replay::kMaxPhysicsSteps) {
+      Fail("the frames would make more than " + std::to_string(static_cast<int>(Replay::kMaxPhysicsSteps)) +
+           " physics steps");
     }
     replay_.runs.push_back({frame, count});
     previous_ = frame;

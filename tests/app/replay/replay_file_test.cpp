@@ -109,6 +109,7 @@ TEST(ReplayReader, RefusesBadFilesNamingTheLine) {
       {"huge step cap", 1, headerWith("\"maxPhysicsStepsPerFrame\":8", "\"maxPhysicsStepsPerFrame\":2147483647"), 1,
        "\"maxPhysicsStepsPerFrame\""},
       {"negative frame step", 2, R"({"n":30,"dt":-0.01})", 2, "\"dt\""},
+      {"more time than allowed", 2, R"({"n":999999,"dt":1})", 2, "seconds of frames"},
       {"no frames in a run", 2, R"({"n":0})", 2, "\"n\""},
       {"a billion frames", 2, R"({"n":1000000000})", 2, "\"n\""},
       {"pointer far away", 2, R"({"pointer":[1e30,0]})", 2, "\"pointer\""},
@@ -157,6 +158,19 @@ TEST(ReplayReader, RefusesBadFilesNamingTheLine) {
       EXPECT_NE(message.find("bad.jsonl:" + std::to_string(c.errorLine) + ": "), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
+  }
+}
+
+// Frames whose time would make the loop run more physics steps than a replay may cost.
+TEST(ReplayReader, RefusesFramesThatWouldTakeTooManyPhysicsSteps) {
+  std::string header = kHeader;
+  header.replace(header.find("\"physicsStep\":0.02"), 18, "\"physicsStep\":0.002");
+  try {
+    ReplayReader::ReadText(header + "\n" + R"({"n":200000,"dt":0.02})" + "\n", "slow.jsonl");
+    ADD_FAILURE() << "accepted";
+  } catch (const ReplayError& error) {
+    EXPECT_EQ(error.Line(), 2);
+    EXPECT_NE(std::string(error.what()).find("physics steps"), std::string::npos) << error.what();
   }
 }
 
