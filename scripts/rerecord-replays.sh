@@ -5,7 +5,7 @@
 # of that kind turns up and keeps the first (shortest search, so the files are the same for the
 # same build):
 #   win.jsonl           the player wins before the time runs out
-#   drowning.jsonl      the player is drowned
+#   drowning.jsonl      the player is drowned within the first minute
 #   time-out.jsonl      the time runs out without the player leading ("try again")
 #   larger-board.jsonl  a 20 x 20 board with eight opponents
 #   gallons.jsonl       a short match on an 8 x 8 board in which the player picks up a gallon
@@ -41,8 +41,8 @@ record() {
   exit 1
 }
 
-early_win() { [[ $(field "$1" end) == win ]] && awk -v t="$(field "$1" gameTime)" 'BEGIN{exit !(t < 119)}'; }
-drowned() { [[ $(field "$1" end) == lose ]]; }
+early_win() { [[ $(field "$1" end) == win ]] && awk -v t="$(field "$1" timeLeft)" 'BEGIN{exit !(t > 0)}'; }
+drowned() { [[ $(field "$1" end) == lose ]] && awk -v t="$(field "$1" gameTime)" 'BEGIN{exit !(t < 60)}'; }
 timed_out() { [[ $(field "$1" end) == "try again" ]]; }
 any() { true; }
 picked_up() { [[ $(field "$1" playerRefills) -ge 1 ]] && awk -v t="$(field "$1" gameTime)" 'BEGIN{exit !(t < 60)}'; }

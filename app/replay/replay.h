@@ -74,6 +74,7 @@ class Replay {
     int64_t frames = 0;
     int64_t steps = 0;
     float gameTime = 0.0f;  // seconds of play
+    float timeLeft = 0.0f;  // on the match timer
     std::string winner;
     int32_t refills = 0;        // jets refilled by a gallon, all characters
     int32_t playerRefills = 0;  // of which the player's

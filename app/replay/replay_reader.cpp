@@ -269,7 +269,7 @@ class Parser {
   }
 
   void End(const json& e) {
-    OnlyKeys(e, {"end", "frames", "steps", "gameTime", "winner", "refills", "playerRefills", "state"}, "the end line");
+    OnlyKeys(e, {"end", "frames", "steps", "gameTime", "timeLeft", "winner", "refills", "playerRefills", "state"}, "the end line");
     Replay::End& end = replay_.end;
     const std::string verdict = String(e, "end");
     bool known = false;
@@ -289,6 +289,7 @@ class Parser {
     const int64_t lastStep = replay_.checks.empty() ? 0 : replay_.checks.back().step;
     end.steps = Int(e, "steps", lastStep, StepsAfter(frames_));
     end.gameTime = Float(e, "gameTime", 0.0f, static_cast<float>(Replay::kMaxSeconds));
+    end.timeLeft = Float(e, "timeLeft", 0.0f, static_cast<float>(Replay::kMaxSeconds));
     end.winner = String(e, "winner");
     end.refills = static_cast<int32_t>(Int(e, "refills", 0, std::numeric_limits<int32_t>::max()));
     end.playerRefills = static_cast<int32_t>(Int(e, "playerRefills", 0, end.refills));

@@ -1,5 +1,6 @@
 #include "app/replay/replay_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "framework/levels/game_levels_controller.h"
 #include "game/characters/water_jet.h"
 #include "game/match/level_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/time.h"
@@ -173,6 +175,9 @@ void ReplayRecorder::End() {
   end.frames = frames_;
   end.steps = steps_;
   end.gameTime = result.gameTime;
+  if (const game::UIManager* ui = game::UIManager::InstanceRef().Live()) {
+    end.timeLeft = std::max(0.0f, ui->RemainingTime());
+  }
   end.winner = result.winner;
   end.refills = refills_;
   end.playerRefills = playerRefills_;

@@ -132,6 +132,7 @@ void ReplayWriter::WriteEnd(const Replay::End& end) {
       {"frames", end.frames},
       {"steps", end.steps},
       {"gameTime", LineBuffer::ShortDouble(end.gameTime)},
+      {"timeLeft", LineBuffer::ShortDouble(end.timeLeft)},
       {"winner", end.winner},
       {"refills", end.refills},
       {"playerRefills", end.playerRefills},

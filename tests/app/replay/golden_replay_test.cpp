@@ -58,7 +58,8 @@ TEST(GoldenReplays, CoverEveryKindOfMatch) {
     const char* what;
   };
   const Kind kinds[] = {
-      {"win", [](const Replay& r) { return r.end.verdict == MatchResult::Verdict::Win; }, "a win"},
+      {"win", [](const Replay& r) { return r.end.verdict == MatchResult::Verdict::Win && r.end.timeLeft > 0.0f; },
+       "a win before the time ran out"},
       {"drowning", [](const Replay& r) { return r.end.verdict == MatchResult::Verdict::Lose; }, "the player drowned"},
       {"time-out", [](const Replay& r) { return r.end.verdict == MatchResult::Verdict::TryAgain; }, "a time-out"},
       {"larger-board", [](const Replay& r) { return r.header.overrides.board > 12; }, "a board larger than 12"},

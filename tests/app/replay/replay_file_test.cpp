@@ -37,7 +37,7 @@ std::vector<std::string> ValidLines() {
       R"({"n":29,"held":true,"pressed":false,"released":false,"keys":["W","LeftShift"]})",
       std::string(R"({"frame":60,"step":50,"state":)") + kState + "}",
       R"({"screen":[720,1280],"keysPressed":["Space"]})",
-      std::string(R"({"end":"win","frames":61,"steps":50,"gameTime":1.5,"winner":"Player","refills":2,"playerRefills":1,"state":)") +
+      std::string(R"({"end":"win","frames":61,"steps":50,"gameTime":1.5,"timeLeft":0,"winner":"Player","refills":2,"playerRefills":1,"state":)") +
           kState + "}",
   };
 }
@@ -124,11 +124,11 @@ TEST(ReplayReader, RefusesBadFilesNamingTheLine) {
       {"more steps than frames allow", 5, std::string(R"({"frame":60,"step":100000,"state":)") + kState + "}", 5,
        "\"step\""},
       {"end counting other frames", 7,
-       std::string(R"({"end":"win","frames":99,"steps":50,"gameTime":1,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
+       std::string(R"({"end":"win","frames":99,"steps":50,"gameTime":1,"timeLeft":0,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
            "}",
        7, "counts 99 frames"},
       {"unknown verdict", 7,
-       std::string(R"({"end":"draw","frames":61,"steps":50,"gameTime":1,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
+       std::string(R"({"end":"draw","frames":61,"steps":50,"gameTime":1,"timeLeft":0,"winner":"","refills":0,"playerRefills":0,"state":)") + kState +
            "}",
        7, "unknown verdict"},
       {"a line after the end", 0, R"({"n":1})", 8, "nothing may follow"},
