@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "framework/input/touch_joystick.h"
 #include "framework/levels/game_levels_controller.h"
 #include "framework/tween/animate.h"
 #include "game/characters/character_actions.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/match/map.h"
+#include "game/presentation/pause_menu.h"
 #include "game/presentation/sound_events.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -19,7 +21,9 @@
 #include "platform/input/input.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/components/button.h"
 #include "platform/ui/components/image.h"
+#include "platform/ui/components/rect_transform.h"
 
 namespace game {
 namespace {
@@ -223,13 +227,33 @@ void UIManager::LoseGame() {
 }
 
 void UIManager::ShowEndPanel(const platform::Ref<platform::Panel>& panel) {
+  HideInPlayControls();
   if (!panel) return;
   panel->alpha = 0.0f;
   panel->GetSceneObject().SetActive(true);
   Animate::Opacity(*panel, 1.0f, kEndFadeSeconds, Easing::Type::Linear);
 }
 
+void UIManager::HideInPlayControls() {
+  // Nothing under an end panel asks for play any more: the gallon hint, the on-screen joystick
+  // (switched off, so a finger still down does not bring it back) and the pause button.
+  if (gallonFill) gallonFill->SetActive(false);
+  if (framework::TouchJoystick* stick = framework::TouchJoystick::Instance()) {
+    stick->SetEnabled(false);
+    if (platform::RectTransform* graphic = stick->joystick.Live()) graphic->GetSceneObject().SetActive(false);
+  }
+  if (PauseMenu* pause = PauseMenu::InstanceRef().Live()) {
+    if (platform::Button* button = pause->pauseButton.Live()) button->GetSceneObject().SetActive(false);
+  }
+}
+
 void UIManager::SetGallonFill(bool state) {
+  // A hint due after the match ended (the player ran dry just before) stays hidden.
+  const LevelManager* manager = LevelManager::Live();
+  if (state && manager && (manager->gameState == LevelManager::GameState::Win ||
+                           manager->gameState == LevelManager::GameState::Lose)) {
+    return;
+  }
   const auto* levels = framework::GameLevelsController::InstanceRef().Live();
   if (!levels || levels->GetLevelFakeNumber() != kHintLevel) return;
   if (count >= kMaxHintHides) return;  // hidden twice already: the hint is done

@@ -73,6 +73,8 @@ class UIManager : public framework::SingletonComponent<UIManager> {
  private:
   void UpdateLeaderboard();
   void FinishTime();
+  // Hides what only serves play: the gallon hint, the on-screen joystick and the pause button.
+  void HideInPlayControls();
   void ShowEndPanel(const platform::Ref<platform::Panel>& panel);
   void WriteTimer();
   void RaiseTick(float before, float after);

@@ -201,6 +201,30 @@ TEST_F(UIManagerTest, LosingStillEndsTheMatchWhenTheScreenCannotBeGreyed) {
   EXPECT_NE(log_.Errors()[0].find("saturation"), std::string::npos);
 }
 
+// The gallon hint goes with the end of the match, whichever panel ends it, and a hint due just
+// after the end (the player ran dry, then drowned) does not come back.
+TEST_F(UIManagerTest, EveryEndPanelHidesTheGallonHint) {
+  struct Case {
+    const char* name;
+    void (UIManager::*end)();
+  };
+  const Case cases[] = {{"win", &UIManager::WinGame},
+                        {"lose", &UIManager::LoseGame},
+                        {"try again", &UIManager::TryAgain}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Press();
+    ui->SetGallonFill(true);
+    ASSERT_TRUE(hint->ActiveSelf());
+    (ui->*c.end)();
+    EXPECT_FALSE(hint->ActiveSelf());
+    ui->SetGallonFill(true);
+    StepFrames(5);
+    EXPECT_FALSE(hint->ActiveSelf());
+  }
+}
+
 TEST_F(UIManagerTest, TheGallonHintShowsOnTheFirstLevelAndAtMostTwice) {
   struct Case {
     int level;
