@@ -450,22 +450,28 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
     GatherBlockers(shape.bounds.Inflated(skin), self, mover.def.collisionMask, true);
     Contact deepest;
     uint32_t deepestOther = 0;
-    bool overlapping = false;
-    for (uint32_t other : candidates_) {
-      Contact contact;
-      ++shapeTests_;
-      if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
-      if (!overlapping || contact.separation < deepest.separation) {
-        deepest = contact;
-        deepestOther = other;
-        overlapping = true;
-      }
-    }
-    if (!overlapping) break;
+    if (!DeepestOverlap(shape, false, deepest, deepestOther)) break;
     position += CapsulePush(deepest);
     shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
     RecordCapsuleContact(deepestOther, deepest);
   }
+}
+
+bool PhysicsWorld::DeepestOverlap(const PosedShape& shape, bool skipCapsules, Contact& deepest,
+                                  uint32_t& deepestOther) {
+  bool overlapping = false;
+  for (uint32_t other : candidates_) {
+    if (skipCapsules && colliders_[other].def.shape.type == ShapeType::Capsule) continue;
+    Contact contact;
+    ++shapeTests_;
+    if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
+    if (!overlapping || contact.separation < deepest.separation) {
+      deepest = contact;
+      deepestOther = other;
+      overlapping = true;
+    }
+  }
+  return overlapping;
 }
 
 // Out of one overlap. Walkable ground lifts the capsule straight up (no creep down slopes);
@@ -592,46 +598,26 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     PosedShape shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
     GatherBlockers(shape.bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
                    true);
-    for (int pass = 0; pass < kBodyPasses; ++pass) {
-      Contact deepest;
-      bool overlapping = false;
-      for (uint32_t other : candidates_) {
-        Contact contact;
-        ++shapeTests_;
-        if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
-        if (!overlapping || contact.separation < deepest.separation) {
-          deepest = contact;
-          overlapping = true;
-        }
-      }
-      if (!overlapping) break;
-      // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
-      position -= deepest.normal * deepest.separation;
-      const float into = glm::dot(velocity, deepest.normal);
-      if (into < 0.0f) velocity -= deepest.normal * into;
+    // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
+    const auto pushOut = [&](const Contact& overlap) {
+      position -= overlap.normal * overlap.separation;
+      const float into = glm::dot(velocity, overlap.normal);
+      if (into < 0.0f) velocity -= overlap.normal * into;
       shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    };
+    Contact deepest;
+    uint32_t other = 0;
+    bool crowded = false;  // pushed out of a character capsule
+    for (int pass = 0; pass < kBodyPasses && DeepestOverlap(shape, false, deepest, other); ++pass) {
+      crowded = crowded || colliders_[other].def.shape.type == ShapeType::Capsule;
+      pushOut(deepest);
     }
     // A character capsule crowding the body may have pushed it into fixed geometry; that
     // geometry has the last word, and the body is left overlapping the capsule instead.
-    for (int pass = 0; pass < kBodyPasses; ++pass) {
+    for (int pass = 0; crowded && pass < kBodyPasses; ++pass) {
       GatherBlockers(shape.bounds, body.collider, slot.def.collisionMask, true);
-      Contact deepest;
-      bool overlapping = false;
-      for (uint32_t other : candidates_) {
-        if (colliders_[other].def.shape.type == ShapeType::Capsule) continue;
-        Contact contact;
-        ++shapeTests_;
-        if (!Contact::Find(shape, colliders_[other].posed, -kPenetrationSlop, contact)) continue;
-        if (!overlapping || contact.separation < deepest.separation) {
-          deepest = contact;
-          overlapping = true;
-        }
-      }
-      if (!overlapping) break;
-      position -= deepest.normal * deepest.separation;
-      const float into = glm::dot(velocity, deepest.normal);
-      if (into < 0.0f) velocity -= deepest.normal * into;
-      shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+      if (!DeepestOverlap(shape, true, deepest, other)) break;
+      pushOut(deepest);
     }
   }
   slot.def.pose.position = position;

@@ -158,6 +158,10 @@ class PhysicsWorld {
   // with `mask` collides with, skipping `self` (and bodies when `staticOnly`).
   void GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask, bool staticOnly);
   Vec3 CapsulePush(const Contact& contact) const;
+  // The deepest overlap of `shape` with the gathered candidates (capsules left out when asked);
+  // false when it overlaps none.
+  bool DeepestOverlap(const PosedShape& shape, bool skipCapsules, Contact& deepest,
+                      uint32_t& deepestOther);
   void ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
                           const Vec3& moveDirection);
   void RecordCapsuleContact(uint32_t other, const Contact& contact);

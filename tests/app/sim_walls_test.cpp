@@ -1,8 +1,9 @@
-// The sim's own watch over the walls: a character whose root stands outside them is an error in
-// the log, once per character and match.
+// The sim's own checks while it plays: a character whose root stands outside the walls, or a
+// land count that differs from the tiles owned, is an error in the log.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -11,60 +12,48 @@
 #include "game/characters/character_actions.h"
 #include "game/match/level_manager.h"
 #include "platform/core/log.h"
-#include "platform/physics/components/physics.h"
 
 namespace app {
 namespace {
 
-TEST(SimWalls, ACharacterOutsideTheWallsIsLoggedOncePerMatch) {
-  platform::LogCapture log;
-  HeadlessGame::Setup setup;
-  setup.assetFolder = SimRunner::DefaultAssetFolder();
-  HeadlessGame game(setup);
-  game.RunFrames(2);
-  EXPECT_EQ(game.CheckWalls(), 0);
-  EXPECT_TRUE(log.Errors().empty());
+// The game's own match, two frames in, with the log captured.
+class SimChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessGame::Setup setup;
+    setup.assetFolder = SimRunner::DefaultAssetFolder();
+    game_ = std::make_unique<HeadlessGame>(setup);
+    game_->RunFrames(2);
+    level_ = game::LevelManager::Live();
+    ASSERT_NE(level_, nullptr);
+  }
 
-  const game::LevelManager* level = game::LevelManager::Live();
-  ASSERT_NE(level, nullptr);
-  platform::Transform* root = level->mainCharacter->GetTransform().Parent();
+  platform::LogCapture log_;
+  std::unique_ptr<HeadlessGame> game_;
+  game::LevelManager* level_ = nullptr;
+};
+
+TEST_F(SimChecks, ACharacterOutsideTheWallsIsLoggedOncePerMatch) {
+  EXPECT_EQ(game_->CheckWalls(), 0);
+  EXPECT_TRUE(log_.Errors().empty());
+  platform::Transform* root = level_->mainCharacter->GetTransform().Parent();
   ASSERT_NE(root, nullptr);
   root->SetPosition(platform::Vec3(-3.0f, 2.0f, 4.0f));
-  EXPECT_EQ(game.CheckWalls(), 1);
-  EXPECT_EQ(game.CheckWalls(), 1);
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_NE(log.Errors()[0].find("Player is outside the walls at (-3.00, 2.00, 4.00)"),
+  EXPECT_EQ(game_->CheckWalls(), 1);
+  EXPECT_EQ(game_->CheckWalls(), 1);
+  ASSERT_EQ(log_.Errors().size(), 1u);
+  EXPECT_NE(log_.Errors()[0].find("Player is outside the walls at (-3.00, 2.00, 4.00)"),
             std::string::npos)
-      << log.Errors()[0];
+      << log_.Errors()[0];
 }
 
-}  // namespace
-}  // namespace app
-
-namespace app {
-namespace {
-
-namespace app {
-namespace {
-
-// The sim's check of the land counts: a count that differs from the tiles owned is an error.
-TEST(SimLand, ACountThatDiffersFromTheTilesOwnedIsLogged) {
-  platform::LogCapture log;
-  HeadlessGame::Setup setup;
-  setup.assetFolder = SimRunner::DefaultAssetFolder();
-  HeadlessGame game(setup);
-  game.RunFrames(2);
-  EXPECT_EQ(game.CheckLand(), 0);
-  game::LevelManager* level = game::LevelManager::Live();
-  ASSERT_NE(level, nullptr);
-  level->mainCharacter->conqueredLand += 2;
-  EXPECT_EQ(game.CheckLand(), 1);
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_EQ(log.Errors()[0], "Player counts 2 tiles but owns 0");
+TEST_F(SimChecks, ACountThatDiffersFromTheTilesOwnedIsLogged) {
+  EXPECT_EQ(game_->CheckLand(), 0);
+  level_->mainCharacter->conqueredLand += 2;
+  EXPECT_EQ(game_->CheckLand(), 1);
+  ASSERT_EQ(log_.Errors().size(), 1u);
+  EXPECT_EQ(log_.Errors()[0], "Player counts 2 tiles but owns 0");
 }
-
-}  // namespace
-}  // namespace app
 
 // On a 2 x 2 board the cast barely fits, so every body is crowded against the walls by the
 // others; still nobody stands outside them.
