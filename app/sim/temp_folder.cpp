@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The process id in "<prefix>-<pid>-<n>", or 0 for any other name.
 pid_t OwnerOf(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '-') {
@@ -31,6 +32,7 @@ pid_t OwnerOf(std::string_view name, std::string_view prefix) {
 }
 
 bool Alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+#endif
 
 }  // namespace
 
