@@ -9,6 +9,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(hexgrove_options INTERFACE -fcoroutines)
   endif()
+  if(EMSCRIPTEN)
+    # Back ends compiled out of the browser build (EGL, OpenAL) leave private fields unused; gcc,
+    # which the native builds use, has no such warning either.
+    target_compile_options(hexgrove_options INTERFACE -Wno-unused-private-field)
+  endif()
   if(HEXGROVE_WERROR)
     target_compile_options(hexgrove_options INTERFACE -Werror)
   endif()
