@@ -144,8 +144,9 @@ TEST(LevelDifficultyTest, ValuesThatCannotWorkRefuseTheMatchNamingTheField) {
   };
   for (const auto& [field, fields] : cases) {
     platform::LogCapture log;
+    const json& values = fields;  // the browser build's clang cannot capture a structured binding
     try {
-      FirstLevel([&fields](json& level) { SetDifficulty(level, fields); });
+      FirstLevel([&values](json& level) { SetDifficulty(level, values); });
       ADD_FAILURE() << field << ": the match was built";
     } catch (const std::exception& error) {
       EXPECT_NE(std::string(error.what()).find(field), std::string::npos) << error.what();
