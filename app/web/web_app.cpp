@@ -40,12 +40,16 @@ WebApp::WebApp(const Setup& setup)
   auto source = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
   GameSetup::AddScenes(scenes_, source);
   loop_ = std::make_unique<platform::FrameLoop>(scenes_, GameSetup::LoopSettings(*source));
+  audio_ = std::make_unique<GameAudio>(GameAudio::OpenDefaultBackend());
   scenes_.LoadNow(0);
 
   events_.input = &input_;
   events_.canvas = &canvas_;
-  events_.onHidden = [this](bool hidden) { pacer_.SetFocused(!hidden); };
-  events_.onGesture = setup.onFirstGesture;
+  events_.onHidden = [this](bool hidden) { OnHidden(hidden); };
+  events_.onGesture = [hook = setup.onFirstGesture] {
+    ResumeSound();
+    if (hook) hook();
+  };
   Html5Events::Register(events_);
 }
 
@@ -70,6 +74,21 @@ void WebApp::CreateContext() {
   emscripten_webgl_make_context_current(context_);
 }
 
+// A hidden page pauses the game, as losing focus does on the desktop, so the pause panel waits
+// for the player on return; frames stop until then.
+void WebApp::OnHidden(bool hidden) {
+  if (hidden) platform::Time::SetPaused(true);
+  pacer_.SetFocused(!hidden);
+}
+
+// Browsers start a page's audio context suspended until a user gesture; the first touch, click
+// or key resumes the one that the OpenAL back end plays through.
+void WebApp::ResumeSound() {
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) AL.currentCtx.audioCtx.resume();
+  });
+}
+
 void WebApp::Frame() {
   if (pacer_.Paused()) return;
   const double startMs = emscripten_get_now();
@@ -80,6 +99,7 @@ void WebApp::Frame() {
   input_.SetViewport(canvas_.CssWidth(), canvas_.CssHeight(), width, height);
 
   loop_->RunFrame(step);
+  audio_->Update();
   try {
     if (platform::Scene* scene = scenes_.ActiveScene()) view_.Fill(*scene, width, height, frame_);
     renderer_->Render(frame_, platform::RenderTarget{0, width, height});

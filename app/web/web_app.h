@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/game_audio.h"
 #include "app/desktop/frame_pacer.h"
 #include "app/web/browser_file_system.h"
 #include "app/web/html5_events.h"
@@ -56,6 +57,8 @@ class WebApp {
  private:
   void CreateContext();
   void OnFirstFrame();
+  void OnHidden(bool hidden);
+  static void ResumeSound();
 
   Setup setup_;
   BrowserFileSystem files_;
@@ -68,6 +71,7 @@ class WebApp {
   std::unique_ptr<platform::GlRenderer> renderer_;
   platform::SceneManager scenes_;
   std::unique_ptr<platform::FrameLoop> loop_;
+  std::unique_ptr<GameAudio> audio_;
   platform::SceneRenderer view_;
   platform::RenderFrame frame_;
   FramePacer pacer_;

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<app::WebApp> game;
+std::unique_ptr<app::WebApp> webApp;
 
 // Shows why the game could not start on the page's loading panel.
 EM_JS(void, hexgrove_show_failure, (const char* message), {
@@ -22,7 +22,7 @@ EM_JS(void, hexgrove_show_failure, (const char* message), {
 });
 std::string lastState;
 
-void RunFrame(void*) { game->Frame(); }
+void RunFrame(void*) { webApp->Frame(); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ extern "C" {
 
 // The page's state readout for its tests, as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* hexgrove_state() {
-  lastState = game ? game->StateJson() : std::string("{}");
+  lastState = webApp ? webApp->StateJson() : std::string("{}");
   return lastState.c_str();
 }
 
@@ -50,7 +50,7 @@ int main() {
   try {
     app::WebApp::Setup setup;
     setup.seed = static_cast<uint64_t>(std::time(nullptr)) ^ static_cast<uint64_t>(emscripten_get_now() * 1000.0);
-    game = std::make_unique<app::WebApp>(setup);
+    webApp = std::make_unique<app::WebApp>(setup);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "hexgrove: %s\n", error.what());
     hexgrove_show_failure(error.what());
