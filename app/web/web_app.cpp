@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/game_setup.h"
+#include "app/play_modes.h"
 #include "framework/levels/game_levels_controller.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -41,6 +42,7 @@ WebApp::WebApp(const Setup& setup)
   GameSetup::AddScenes(scenes_, source);
   loop_ = std::make_unique<platform::FrameLoop>(scenes_, GameSetup::LoopSettings(*source));
   audio_ = std::make_unique<GameAudio>(GameAudio::OpenDefaultBackend());
+  if (setup.record) StartRecording();
   scenes_.LoadNow(0);
 
   events_.input = &input_;
@@ -54,6 +56,7 @@ WebApp::WebApp(const Setup& setup)
 }
 
 WebApp::~WebApp() {
+  if (recorder_) recorder_->Finish();  // while the last match's scene is still there
   platform::Input::SetBackend(nullptr);
   framework::GameLevelsController::SetServices(nullptr, nullptr);
   renderer_.reset();
@@ -72,6 +75,18 @@ void WebApp::CreateContext() {
   context_ = emscripten_webgl_create_context(setup_.canvas.c_str(), &attributes);
   if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL2 context");
   emscripten_webgl_make_context_current(context_);
+}
+
+// Matches are recorded as on the desktop; the files reach IndexedDB with the next save-folder
+// flush (a progress write, or the page going away).
+void WebApp::StartRecording() {
+  ReplayRecorder::Options recording;
+  recording.folder = setup_.saveFolder + "/replays";
+  recording.source = "web";
+  recording.seed = setup_.seed;
+  recording.keep = kReplaysKept;
+  recorder_ = std::make_unique<ReplayRecorder>(recording);
+  recorder_->Attach(scenes_, *loop_);
 }
 
 // A hidden page pauses the game, as losing focus does on the desktop, so the pause panel waits
@@ -126,7 +141,9 @@ std::string WebApp::StateJson() const {
                           {"frameWorkMs", frameWorkMs_},
                           {"width", canvas_.Width()},
                           {"height", canvas_.Height()},
-                          {"paused", pacer_.Paused()}};
+                          {"paused", pacer_.Paused()},
+                          {"recording", recorder_ && recorder_->Recording()},
+                          {"recorded", recorder_ ? recorder_->Written().size() : 0}};
   if (const auto* levels = framework::GameLevelsController::InstanceRef().Live()) {
     state["level"] = levels->shownLevel;
   }

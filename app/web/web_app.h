@@ -7,6 +7,7 @@
 
 #include "app/audio/game_audio.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/replay/replay_recorder.h"
 #include "app/web/browser_file_system.h"
 #include "app/web/html5_events.h"
 #include "app/web/web_canvas.h"
@@ -35,6 +36,7 @@ class WebApp {
     std::string saveFolder = "/save";
     std::string fontPath = "/fonts/DejaVuSans-Bold.ttf";
     uint64_t seed = 1;
+    bool record = true;  // every match recorded to the save folder's "replays" (the newest 20 kept)
     // Called once at the first touch, click or key: where a sound back end resumes its output,
     // which browsers allow only after a user gesture.
     std::function<void()> onFirstGesture;
@@ -58,6 +60,7 @@ class WebApp {
   void CreateContext();
   void OnFirstFrame();
   void OnHidden(bool hidden);
+  void StartRecording();
   static void ResumeSound();
 
   Setup setup_;
@@ -72,6 +75,7 @@ class WebApp {
   platform::SceneManager scenes_;
   std::unique_ptr<platform::FrameLoop> loop_;
   std::unique_ptr<GameAudio> audio_;
+  std::unique_ptr<ReplayRecorder> recorder_;
   platform::SceneRenderer view_;
   platform::RenderFrame frame_;
   FramePacer pacer_;

@@ -116,6 +116,7 @@ async function playMatch(page, label, url, tap, drag) {
     if (Math.abs(start[i] - play[i]) + Math.abs(start[i + 1] - play[i + 1]) + Math.abs(start[i + 2] - play[i + 2]) > 30) ++changed;
   }
   check(changed > start.length / 4 * 0.05, `${label}: the picture changes from the start panel to play`);
+  check(after.recording === true, `${label}: the match is being recorded`);
   check(after.glErrors === 0, `${label}: no GL errors (${after.glErrors})`);
   check(errors.length === 0, `${label}: no page errors ${errors.join('; ')}`);
   return after;
