@@ -19,16 +19,19 @@ class RawInputRecorder {
     state_.pointerHeld = false;
   }
   void Move(const Vec2& position) { state_.pointer = position; }
+  // A controller's stick, already shaped (dead zone applied), y up.
+  void SetStick(const Vec2& stick) { state_.stick = stick; }
   // Auto-repeat is not a new press.
   void KeyChange(Key key, bool down, bool repeat) {
     const auto index = static_cast<size_t>(key);
     if (down && !repeat && !state_.keysHeld[index]) state_.keysPressedSinceLatch[index] = true;
     state_.keysHeld[index] = down;
   }
-  // Lets go of the pointer (as a release) and every key.
+  // Lets go of the pointer (as a release), every key and the stick.
   void ReleaseAll() {
     if (state_.pointerHeld) Release(state_.pointer);
     state_.keysHeld.fill(false);
+    state_.stick = Vec2(0.0f);
   }
   // Hands over the state and clears the "since latch" flags.
   RawInput Collect() {

@@ -31,7 +31,6 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
   }
 }
 
-size_t Index(Key key) { return static_cast<size_t>(key); }
 
 std::optional<Key> PadKeyOf(Uint8 button) {
   switch (button) {
@@ -65,14 +64,9 @@ void SdlInput::CloseController() {
   controller_ = nullptr;
   controllerId_ = -1;
   stickRaw_ = Vec2(0.0f);
-  state_.stick = Vec2(0.0f);
-  SetPadKey(Key::PadSouth, false);
-  SetPadKey(Key::PadRightShoulder, false);
-}
-
-void SdlInput::SetPadKey(Key key, bool down) {
-  if (down && !state_.keysHeld[Index(key)]) state_.keysPressedSinceLatch[Index(key)] = true;
-  state_.keysHeld[Index(key)] = down;
+  recorder_.SetStick(Vec2(0.0f));
+  recorder_.KeyChange(Key::PadSouth, false, false);
+  recorder_.KeyChange(Key::PadRightShoulder, false, false);
 }
 
 bool SdlInput::HandleController(const SDL_Event& event) {
@@ -92,14 +86,14 @@ bool SdlInput::HandleController(const SDL_Event& event) {
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickRaw_.x = value;
       else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickRaw_.y = value;
       else return true;
-      state_.stick = ShapeStick(stickRaw_.x, stickRaw_.y);
+      recorder_.SetStick(ShapeStick(stickRaw_.x, stickRaw_.y));
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       if (event.cbutton.which != controllerId_) return true;
       if (const std::optional<Key> key = PadKeyOf(event.cbutton.button)) {
-        SetPadKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+        recorder_.KeyChange(*key, event.type == SDL_CONTROLLERBUTTONDOWN, false);
       }
       return true;
     }
@@ -125,18 +119,6 @@ Vec2 SdlInput::FromNormalized(float x, float y) const {
   return {x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
 }
 
-void SdlInput::Press(const Vec2& position) {
-  state_.pointer = position;
-  if (!state_.pointerHeld) state_.pointerPressedSinceLatch = true;
-  state_.pointerHeld = true;
-}
-
-void SdlInput::Release(const Vec2& position) {
-  state_.pointer = position;
-  if (state_.pointerHeld) state_.pointerReleasedSinceLatch = true;
-  state_.pointerHeld = false;
-}
-
 bool SdlInput::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -146,13 +128,13 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
       if (touchActive_) return true;
       const Vec2 position = FromWindow(event.button.x, event.button.y);
       mouseHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
-      if (mouseHeld_) Press(position);
-      else Release(position);
+      if (mouseHeld_) recorder_.Press(position);
+      else recorder_.Release(position);
       return true;
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      if (!touchActive_) state_.pointer = FromWindow(event.motion.x, event.motion.y);
+      if (!touchActive_) recorder_.Move(FromWindow(event.motion.x, event.motion.y));
       return true;
     case SDL_FINGERDOWN:
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
@@ -160,27 +142,24 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
       if (touchActive_ || mouseHeld_) return true;
       touchActive_ = true;
       fingerId_ = event.tfinger.fingerId;
-      Press(FromNormalized(event.tfinger.x, event.tfinger.y));
+      recorder_.Press(FromNormalized(event.tfinger.x, event.tfinger.y));
       return true;
     case SDL_FINGERMOTION:
       if (touchActive_ && event.tfinger.fingerId == fingerId_ && event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
-        state_.pointer = FromNormalized(event.tfinger.x, event.tfinger.y);
+        recorder_.Move(FromNormalized(event.tfinger.x, event.tfinger.y));
       }
       return true;
     case SDL_FINGERUP:
       if (touchActive_ && event.tfinger.fingerId == fingerId_ && event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
         touchActive_ = false;
-        Release(FromNormalized(event.tfinger.x, event.tfinger.y));
+        recorder_.Release(FromNormalized(event.tfinger.x, event.tfinger.y));
       }
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const std::optional<Key> key = KeyOf(event.key.keysym.scancode);
       if (!key) return false;
-      const bool down = event.type == SDL_KEYDOWN;
-      // Auto-repeat is not a new press.
-      if (down && !event.key.repeat && !state_.keysHeld[Index(*key)]) state_.keysPressedSinceLatch[Index(*key)] = true;
-      state_.keysHeld[Index(*key)] = down;
+      recorder_.KeyChange(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
       return true;
     }
     default:
@@ -189,21 +168,13 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlInput::ReleaseAll() {
-  if (state_.pointerHeld) Release(state_.pointer);
+  recorder_.ReleaseAll();
   mouseHeld_ = false;
   touchActive_ = false;
-  state_.keysHeld.fill(false);
   stickRaw_ = Vec2(0.0f);
-  state_.stick = Vec2(0.0f);
 }
 
-RawInput SdlInput::Collect() {
-  RawInput collected = state_;
-  state_.pointerPressedSinceLatch = false;
-  state_.pointerReleasedSinceLatch = false;
-  state_.keysPressedSinceLatch.fill(false);
-  return collected;
-}
+RawInput SdlInput::Collect() { return recorder_.Collect(); }
 
 }  // namespace platform
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/input/input.h"
+#include "platform/input/raw_input_recorder.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -43,16 +44,13 @@ class SdlInput : public InputBackend {
   static Vec2 ShapeStick(float x, float y);
 
  private:
-  void Press(const Vec2& position);
-  void Release(const Vec2& position);
   Vec2 FromWindow(int x, int y) const;
   Vec2 FromNormalized(float x, float y) const;
   bool HandleController(const SDL_Event& event);
   void OpenController(int deviceIndex);
   void CloseController();
-  void SetPadKey(Key key, bool down);
 
-  RawInput state_{};
+  RawInputRecorder recorder_;
   int windowWidth_ = 1;
   int windowHeight_ = 1;
   int drawableWidth_ = 1;
