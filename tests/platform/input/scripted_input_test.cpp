@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "support/scripted_input_fixture.h"
 
 namespace platform {
 namespace {
 
-class ScriptedInputTest : public ::testing::Test {
+class ScriptedInputTest : public ScriptedInputFixture {
  protected:
-  void SetUp() override {
-    Input::Reset();
-    Input::SetBackend(&script_);
-  }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
-
   struct Seen {
     bool down, held, up;
     friend bool operator==(const Seen&, const Seen&) = default;
@@ -29,8 +21,6 @@ class ScriptedInputTest : public ::testing::Test {
     frame.pointerHeld = held;
     return frame;
   }
-
-  ScriptedInput script_;
 };
 
 TEST_F(ScriptedInputTest, QueuedFramesGivePressedHeldAndReleasedPerFrame) {

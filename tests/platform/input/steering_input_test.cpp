@@ -5,23 +5,12 @@
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/input/scripted_input.h"
+#include "support/scripted_input_fixture.h"
 
 namespace platform {
 namespace {
 
-class SteeringInputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Input::Reset();
-    Input::SetBackend(&script_);
-  }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
-  ScriptedInput script_;
-};
+using SteeringInputTest = ScriptedInputFixture;
 
 TEST_F(SteeringInputTest, KeysAndTheStickGiveOneSteeringDirectionAtMostOneLong) {
   struct Case {
