@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/match/board_layout.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kTileLayer = 8;
 constexpr float kTileSize = 1.0f;
-constexpr float kRowSpacing = 0.862f;
 
 // The game's board: hex prisms in offset rows with their tops at y = 0, and four thin walls.
 void BuildBoard(PhysicsWorld& world, int count) {
@@ -19,13 +19,13 @@ void BuildBoard(PhysicsWorld& world, int count) {
       ColliderDef def;
       def.shape = Shape::HexPrismFromWidth(kTileSize, 0.5f);
       def.pose.position = Vec3{kTileSize * x - (z % 2 ? 0.5f * kTileSize : 0.0f), -0.25f,
-                               kTileSize * z * kRowSpacing};
+                               kTileSize * z * game::kRowPitch};
       def.layer = kTileLayer;
       world.CreateCollider(def);
     }
   }
   const float maxWidth = kTileSize * count;
-  const float maxHeight = maxWidth * kRowSpacing;
+  const float maxHeight = maxWidth * game::kRowPitch;
   const Quat sideways = math::FromEulerDegrees(Vec3{0.0f, 90.0f, 0.0f});
   const Pose poses[4] = {{{maxWidth * 0.5f, 0.0f, 0.0f}, math::Identity()},
                          {{maxWidth * 0.5f, 0.0f, maxHeight - 0.5f}, math::Identity()},
@@ -41,7 +41,7 @@ void BuildBoard(PhysicsWorld& world, int count) {
 
 Vec3 RandomSpotOnBoard(Random& random, int count, float height) {
   return Vec3{random.Range(0.0f, count - 1.0f), height,
-              random.Range(0.0f, (count - 1.0f) * kRowSpacing)};
+              random.Range(0.0f, (count - 1.0f) * game::kRowPitch)};
 }
 
 // The nozzle ray: straight down from a flying character onto the tile layer.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/board_layout.h"
 #include "platform/core/screen.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kWidth = bench_support::kOffscreenWidth;
 constexpr int kHeight = bench_support::kOffscreenHeight;
 constexpr int kCharacters = 6;
-constexpr float kRowSpacing = 0.862f;
 
 const Color kColors[kCharacters] = {
     {0.2f, 0.55f, 0.95f, 1.0f}, {0.95f, 0.3f, 0.25f, 1.0f}, {0.98f, 0.75f, 0.15f, 1.0f},
@@ -105,7 +105,7 @@ void BuildBoard(Scene& scene, int size) {
       const int state = (x * 7 + z * 13) % 4;
       SceneObject& tile = Mesh(scene, "tile", "HexTile", nullptr, {state == 0 ? Material({0.86f, 0.78f, 0.62f, 1.0f}) : base[owner]});
       tile.SetLayer(tileLayer);
-      tile.GetTransform().SetPosition(Vec3(static_cast<float>(x) - (z % 2 ? 0.5f : 0.0f), 0.0f, static_cast<float>(z) * kRowSpacing));
+      tile.GetTransform().SetPosition(Vec3(static_cast<float>(x) - (z % 2 ? 0.5f : 0.0f), 0.0f, static_cast<float>(z) * game::kRowPitch));
       tile.GetComponent<MeshFilter>()->bounds.size = Vec3(1.0f, 0.3f, 1.1547f);
       tile.AddComponent<HexPrismCollider>();
       tile.AddComponent<HighlightEffect>().SetEnabled(x == size / 2 && z == size / 2);
@@ -116,7 +116,7 @@ void BuildBoard(Scene& scene, int size) {
     }
   }
 
-  const Vec3 middle(static_cast<float>(size) * 0.5f, 0.0f, static_cast<float>(size) * 0.5f * kRowSpacing);
+  const Vec3 middle(static_cast<float>(size) * 0.5f, 0.0f, static_cast<float>(size) * 0.5f * game::kRowPitch);
   for (int i = 0; i < kCharacters; ++i) {
     const float around = static_cast<float>(i) / kCharacters * 2.0f * kPi;
     const float reach = i == 0 ? 0.0f : std::min(3.0f, static_cast<float>(size) * 0.35f);

@@ -9,6 +9,7 @@
 #include "framework/input/virtual_stick.h"
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"
+#include "game/match/board_layout.h"
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
@@ -32,7 +33,6 @@ using game::LevelManager;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr float kRowPitch = game::GridGenerator::kRowSpacing;
 constexpr float kArrival = 0.12f;       // units; closer than this the nozzle hovers
 constexpr float kSlowdown = 0.6f;       // units over which the stick eases off before arriving
 constexpr float kMinStick = 0.25f;      // the least stick used while still travelling
@@ -181,7 +181,7 @@ int32_t Autopilot::PickTile(const game::GridGenerator& board, const CharacterAct
   if (!(width > 0.0f)) return -1;
   const int rows = board.height;
   const int columns = board.width;
-  const int row = static_cast<int>(std::lround(position.z / (width * kRowPitch)));
+  const int row = static_cast<int>(std::lround(position.z / (width * game::kRowPitch)));
   const float shift = (row % 2 != 0) ? width * 0.5f : 0.0f;
   const int column = static_cast<int>(std::lround((position.x + shift) / width));
   int32_t best = -1;

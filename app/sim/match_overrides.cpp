@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/board_layout.h"
 #include "game/match/grid_generator.h"
 #include "platform/assets/asset_limits.h"
 
@@ -239,9 +240,9 @@ void MatchOverrides::PlaceCharacters(json& objects, int boardSize) const {
   const float n = static_cast<float>(boardSize);
   // Inside the walls: x from -0.5 to n - 0.8, z from 0 to n * pitch - 0.5.
   const float minX = 0.0f, maxX = std::max(0.0f, n - 1.3f);
-  const float minZ = 0.3f, maxZ = std::max(0.3f, n * kRowPitch - 0.8f);
+  const float minZ = 0.3f, maxZ = std::max(0.3f, n * game::kRowPitch - 0.8f);
   const float centerX = (n - 1.0f) * 0.5f - 0.25f;
-  const float centerZ = (n - 1.0f) * kRowPitch * 0.5f;
+  const float centerZ = (n - 1.0f) * game::kRowPitch * 0.5f;
   const float ring = std::max(1.5f, n * kRingFraction);
 
   std::vector<size_t> opponentRoots;

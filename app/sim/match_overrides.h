@@ -19,8 +19,6 @@ class OverrideError : public std::runtime_error {
 // of the file's opponents, cycling through them) and a forced level. -1 keeps the file's value.
 class MatchOverrides {
  public:
-  // Board rows are this fraction of a tile apart (the board's own row pitch).
-  static constexpr float kRowPitch = 0.862f;
   // Opponents stand on a ring around the board's centre, this fraction of the board size wide.
   static constexpr float kRingFraction = 0.35f;
 

@@ -90,7 +90,7 @@ float GridGenerator::TileWidth() const {
 float GridGenerator::MaxWidth() const { return TileWidth() * static_cast<float>(width); }
 
 float GridGenerator::MaxHeight() const {
-  return (TileWidth() * static_cast<float>(height)) * kRowSpacing;
+  return (TileWidth() * static_cast<float>(height)) * kRowPitch;
 }
 
 GridGenerator::Rect GridGenerator::InsideWalls() const {
@@ -121,7 +121,7 @@ void GridGenerator::GenerateGrid() {
       const float s = tile->Size().x;
       const float shift = displace ? s * 0.5f : 0.0f;
       tile->GetTransform().SetPosition(platform::Vec3(s * static_cast<float>(x) - shift, 0.0f,
-                                                      s * static_cast<float>(z) * kRowSpacing));
+                                                      s * static_cast<float>(z) * kRowPitch));
       displace = !displace;
     }
   }

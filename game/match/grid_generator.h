@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/foundation/singleton_component.h"
+#include "game/match/board_layout.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
@@ -15,12 +16,11 @@ namespace game {
 class GridElement;
 
 // Builds the playing field once, at its first activation: a square patch of hexagonal tiles in
-// offset rows (odd rows shifted half a tile toward -x, rows 0.862 tile apart), four walls around
+// offset rows (odd rows shifted half a tile toward -x, rows kRowPitch of a tile apart), four walls around
 // it and the rectangle other code uses as the board's bounds. Owns the tile numbering:
 // id(x, z) = x + z * height, and a fixed rule for the six neighbour ids of a coordinate.
 class GridGenerator : public framework::SingletonComponent<GridGenerator> {
  public:
-  static constexpr float kRowSpacing = 0.862f;  // row pitch as a fraction of the tile width
   static constexpr float kWallHeight = 20.0f;
   static constexpr float kWallOverhang = 10.0f;  // extra length of the near and far walls
   // Depth of every wall, outward from its inner face. A wall of no depth lets a character that

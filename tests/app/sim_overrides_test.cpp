@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/sim/match_overrides.h"
+#include "game/match/board_layout.h"
 
 namespace app {
 namespace {
@@ -63,7 +64,7 @@ TEST(MatchOverrides, BoardSizeSetsBothSidesAndRecentresTheCast) {
   EXPECT_EQ(board["height"], 30);
   const json& player = Root(scene, "Player")["position"];
   EXPECT_NEAR(player[0].get<float>(), 14.25f, 1e-4f);
-  EXPECT_NEAR(player[2].get<float>(), 29.0f * MatchOverrides::kRowPitch * 0.5f, 1e-4f);
+  EXPECT_NEAR(player[2].get<float>(), 29.0f * game::kRowPitch * 0.5f, 1e-4f);
   EXPECT_FLOAT_EQ(player[1].get<float>(), 2.0f);  // the height stays as the file has it
   // The camera moves with the player, so its offset is kept.
   const json& camera = Root(scene, "Camera")["position"];
@@ -75,7 +76,7 @@ TEST(MatchOverrides, BoardSizeSetsBothSidesAndRecentresTheCast) {
     EXPECT_GE(at[0].get<float>(), 0.0f) << name;
     EXPECT_LE(at[0].get<float>(), 30.0f - 1.3f) << name;
     EXPECT_GE(at[2].get<float>(), 0.3f) << name;
-    EXPECT_LE(at[2].get<float>(), 30.0f * MatchOverrides::kRowPitch - 0.8f) << name;
+    EXPECT_LE(at[2].get<float>(), 30.0f * game::kRowPitch - 0.8f) << name;
   }
 }
 

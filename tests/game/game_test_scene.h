@@ -210,7 +210,7 @@ struct MatchOptions {
   float rateOfDescent = 0.0f;  // the tanks never drain unless a test says so
   int shownLevel = 1;
   CastMember player{"Player", {0.0f, 2.0f, 0.0f}, {0.1f, 0.2f, 0.9f, 1.0f}};
-  std::vector<CastMember> opponents{{"A", {2.0f, 2.0f, 1.724f}, {0.9f, 0.1f, 0.1f, 1.0f}}};
+  std::vector<CastMember> opponents{{"A", {2.0f, 2.0f, 2 * kRowPitch}, {0.9f, 0.1f, 0.1f, 1.0f}}};
   std::vector<std::string> names{"Mia", "Leo"};
 };
 

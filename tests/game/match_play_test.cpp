@@ -62,10 +62,10 @@ class MatchPlayTest : public test_kit::MatchScene {
     options.opponentBrains = true;
     options.withPlayerMovement = true;
     options.timeToChangeState = 0.25f;
-    options.player.position = Vec3(0.5f, 2.0f, 0.862f);
-    options.opponents = {{"A", {3.5f, 2.0f, 0.862f}, {0.9f, 0.1f, 0.1f, 1.0f}},
-                         {"B", {1.0f, 2.0f, 3.448f}, {0.1f, 0.8f, 0.1f, 1.0f}},
-                         {"C", {4.0f, 2.0f, 3.448f}, {0.8f, 0.8f, 0.1f, 1.0f}}};
+    options.player.position = Vec3(0.5f, 2.0f, kRowPitch);
+    options.opponents = {{"A", {3.5f, 2.0f, kRowPitch}, {0.9f, 0.1f, 0.1f, 1.0f}},
+                         {"B", {1.0f, 2.0f, 4 * kRowPitch}, {0.1f, 0.8f, 0.1f, 1.0f}},
+                         {"C", {4.0f, 2.0f, 4 * kRowPitch}, {0.8f, 0.8f, 0.1f, 1.0f}}};
     options.names = {"Mia", "Leo", "Ava"};
   }
 

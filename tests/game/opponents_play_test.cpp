@@ -180,8 +180,8 @@ class OpponentCycleTest : public OpponentsPlayTest {
 };
 
 TEST_F(OpponentCycleTest, OpponentsFlyWaterAndFortifyThenLandWalkToAGallonAndTakeOffAgain) {
-  options.player.position = Vec3(0.5f, 2.0f, 4.31f);  // parked in a corner, never drains
-  options.opponents = {{"A", {3.5f, 2.0f, 0.862f}}, {"B", {4.0f, 2.0f, 3.448f}}};
+  options.player.position = Vec3(0.5f, 2.0f, 5 * kRowPitch);  // parked in a corner, never drains
+  options.opponents = {{"A", {3.5f, 2.0f, kRowPitch}}, {"B", {4.0f, 2.0f, 4 * kRowPitch}}};
   BuildMatch();
   for (test_kit::Character& opponent : opponents) {
     opponent.brain->fortifyPercentage = 0.8f;
@@ -220,8 +220,8 @@ TEST_F(OpponentCycleTest, OpponentsFlyWaterAndFortifyThenLandWalkToAGallonAndTak
 }
 
 TEST_F(OpponentsPlayTest, AnOpponentChasesThePlayerOnFootAndKillsItWhichLosesTheMatch) {
-  options.player.position = Vec3(1.5f, 2.0f, 1.724f);
-  options.opponents = {{"A", {4.0f, 2.0f, 1.724f}}, {"B", {4.5f, 2.0f, 4.31f}}};
+  options.player.position = Vec3(1.5f, 2.0f, 2 * kRowPitch);
+  options.opponents = {{"A", {4.0f, 2.0f, 2 * kRowPitch}}, {"B", {4.5f, 2.0f, 5 * kRowPitch}}};
   BuildMatch();
   player.jet->rateOfDescent = 1.0f;  // on foot after a second of play
   test_kit::Character& attacker = opponents[0];

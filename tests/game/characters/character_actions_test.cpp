@@ -18,8 +18,8 @@ class CharacterActionsTest : public test_kit::MatchScene {
   void SetUp() override {
     MatchScene::SetUp();
     options.boardSize = 6;
-    options.player.position = Vec3(2.0f, 2.0f, 1.724f);
-    options.opponents = {{"A", {4.0f, 2.0f, 3.448f}}};
+    options.player.position = Vec3(2.0f, 2.0f, 2 * kRowPitch);
+    options.opponents = {{"A", {4.0f, 2.0f, 4 * kRowPitch}}};
   }
 
   // Starts the match and lets the take-off lift end, then presses.
@@ -74,7 +74,7 @@ TEST_F(CharacterActionsTest, AFlyingCharacterWatersTheTileUnderItsNozzleFromTheP
 
 TEST_F(CharacterActionsTest, MovingOnReleasesTheOldTile) {
   StartPlaying();
-  Place(player, Vec3(3.0f, 2.0f, 1.724f));  // tile (3, 2)
+  Place(player, Vec3(3.0f, 2.0f, 2 * kRowPitch));  // tile (3, 2)
   StepFrames(1);
   EXPECT_FALSE(Tile(kPlayerTile).currentCharacter);
   EXPECT_EQ(Tile(kPlayerTile + 1).currentCharacter.Get(), player.record);
@@ -84,9 +84,9 @@ TEST_F(CharacterActionsTest, MovingOnReleasesTheOldTile) {
 TEST_F(CharacterActionsTest, GoingBackAndForthStepsATileOnEveryArrival) {
   StartPlaying();
   for (int pass = 0; pass < 2; ++pass) {
-    Place(player, Vec3(3.0f, 2.0f, 1.724f));
+    Place(player, Vec3(3.0f, 2.0f, 2 * kRowPitch));
     StepFrames(1);
-    Place(player, Vec3(2.0f, 2.0f, 1.724f));
+    Place(player, Vec3(2.0f, 2.0f, 2 * kRowPitch));
     StepFrames(1);
   }
   EXPECT_EQ(Tile(kPlayerTile).currentState, GridElement::State::MegaFortified);
@@ -96,7 +96,7 @@ TEST_F(CharacterActionsTest, GoingBackAndForthStepsATileOnEveryArrival) {
 
 TEST_F(CharacterActionsTest, FlyingOverTheEdgeKeepsTheLastTilesWaterer) {
   StartPlaying();
-  Place(player, Vec3(-5.0f, 2.0f, 1.724f));
+  Place(player, Vec3(-5.0f, 2.0f, 2 * kRowPitch));
   StepFrames(1);
   EXPECT_FALSE(player.record->currentGridElement);
   EXPECT_EQ(Tile(kPlayerTile).currentCharacter.Get(), player.record);
@@ -117,7 +117,7 @@ TEST_F(CharacterActionsTest, ALandingReleasesTheTileAndThenItsOutline) {
 }
 
 TEST_F(CharacterActionsTest, AGroundedOpponentUnderTheNozzleIsGoneAtTheFramesEnd) {
-  options.opponents.push_back({"B", {0.0f, 2.0f, 3.448f}});  // keeps the match going
+  options.opponents.push_back({"B", {0.0f, 2.0f, 4 * kRowPitch}});  // keeps the match going
   StartPlaying();
   test_kit::Character& a = opponents[0];
   GroundUnderPlayer(a);

@@ -19,8 +19,8 @@ class WaterJetTest : public test_kit::MatchScene {
   void SetUp() override {
     MatchScene::SetUp();
     options.boardSize = 10;
-    options.player.position = Vec3(5.0f, 2.0f, 4.31f);
-    options.opponents = {{"A", {2.0f, 2.0f, 3.448f}}, {"B", {8.0f, 2.0f, 6.896f}}};
+    options.player.position = Vec3(5.0f, 2.0f, 5 * kRowPitch);
+    options.opponents = {{"A", {2.0f, 2.0f, 4 * kRowPitch}}, {"B", {8.0f, 2.0f, 8 * kRowPitch}}};
   }
 
   std::vector<platform::SceneObject*> Gallons() {
@@ -81,7 +81,7 @@ TEST_F(WaterJetTest, TheTankHoldsOutsidePlay) {
 }
 
 TEST_F(WaterJetTest, TakingOffLiftsTheRootToFlightHeightWithTheCapsuleOff) {
-  options.player.position = Vec3(5.0f, 0.0f, 4.31f);
+  options.player.position = Vec3(5.0f, 0.0f, 5 * kRowPitch);
   Start();
   auto* capsule = player.root->GetSceneObject().GetComponent<platform::CharacterCapsule>();
   EXPECT_FALSE(capsule->Enabled()) << "the lift would fight the capsule";
@@ -196,9 +196,9 @@ TEST(GallonPlacement, KeepsOnlyDrawsInsideTheBounds) {
     float minX, maxX, minZ, maxZ;
   };
   const Case cases[] = {
-      {"corner of a 10 x 10 board", {0, 0, 0}, 0, 10, 0, 8.62f},
+      {"corner of a 10 x 10 board", {0, 0, 0}, 0, 10, 0, 10 * kRowPitch},
       {"narrow strip", {5, 0, 5}, 4.5f, 5.5f, 0, 10},
-      {"far corner", {10, 0, 8.62f}, 0, 10, 0, 8.62f},
+      {"far corner", {10, 0, 10 * kRowPitch}, 0, 10, 0, 10 * kRowPitch},
   };
   platform::Random::Shared().Seed(11);
   for (const Case& c : cases) {
@@ -217,7 +217,7 @@ TEST(GallonPlacement, KeepsOnlyDrawsInsideTheBounds) {
 
 TEST(GallonPlacement, GivesUpAfterAThousandDrawsAndClampsTheLastOne) {
   bool clamped = false;
-  const Vec3 p = WaterJet::GallonPosition(Vec3(100.0f, 0.0f, -50.0f), 0, 10, 0, 8.62f, clamped);
+  const Vec3 p = WaterJet::GallonPosition(Vec3(100.0f, 0.0f, -50.0f), 0, 10, 0, 10 * kRowPitch, clamped);
   EXPECT_TRUE(clamped);
   EXPECT_EQ(p.x, 10.0f);
   EXPECT_EQ(p.z, 0.0f);

@@ -40,15 +40,15 @@ TEST_F(TenByTenBoard, NumbersTilesByColumnPlusRowTimesHeightAndLaysOffsetRows) {
   EXPECT_FLOAT_EQ(board->MinWidth(), 0.0f);
   EXPECT_FLOAT_EQ(board->MaxWidth(), 10.0f);
   EXPECT_FLOAT_EQ(board->MinHeight(), 0.0f);
-  EXPECT_NEAR(board->MaxHeight(), 8.62f, 1e-5f);
+  EXPECT_NEAR(board->MaxHeight(), 10 * kRowPitch, 1e-5f);
 
   struct Case {
     int x, z, id;
     Vec3 position;
   };
   const Case cases[] = {
-      {0, 0, 0, {0, 0, 0}},           {3, 4, 43, {3, 0, 3.448f}},   {3, 5, 53, {2.5f, 0, 4.31f}},
-      {9, 9, 99, {8.5f, 0, 7.758f}},  {9, 0, 9, {9, 0, 0}},         {0, 1, 10, {-0.5f, 0, 0.862f}},
+      {0, 0, 0, {0, 0, 0}},           {3, 4, 43, {3, 0, 4 * kRowPitch}},   {3, 5, 53, {2.5f, 0, 5 * kRowPitch}},
+      {9, 9, 99, {8.5f, 0, 9 * kRowPitch}},  {9, 0, 9, {9, 0, 0}},         {0, 1, 10, {-0.5f, 0, kRowPitch}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tile (" + std::to_string(c.x) + ", " + std::to_string(c.z) + ")");
@@ -127,12 +127,14 @@ TEST_F(TenByTenBoard, BuildsFourWallsAroundTheBoard) {
     Vec3 size;
     bool turned;
   };
-  // Inner faces on z = 0, z = 8.12, x = -0.5 and x = 9.2; each wall 4 deep outward from there.
+  // Inner faces on z = 0, z = 10 rows less half a tile, x = -0.5 and x = 9.2; each wall 4 deep
+  // outward from there.
+  const float farFace = 10 * kRowPitch - 0.5f;
   const Case cases[] = {
       {"near", {5, 0, -2}, {20, 20, 4}, false},
-      {"far", {5, 0, 10.12f}, {20, 20, 4}, false},
-      {"left", {-2.5f, 0, 4.31f}, {10, 20, 4}, true},
-      {"right", {11.2f, 0, 4.31f}, {10, 20, 4}, true},
+      {"far", {5, 0, farFace + 2}, {20, 20, 4}, false},
+      {"left", {-2.5f, 0, 5 * kRowPitch}, {10, 20, 4}, true},
+      {"right", {11.2f, 0, 5 * kRowPitch}, {10, 20, 4}, true},
   };
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(cases[i].name);
@@ -148,7 +150,7 @@ TEST_F(TenByTenBoard, BuildsFourWallsAroundTheBoard) {
 TEST_F(TenByTenBoard, HidesTheMapUntilPlayAndHangsItOverTheCentre) {
   EXPECT_FALSE(map->GetSceneObject().ActiveSelf());
   EXPECT_FALSE(mapImage->ActiveSelf());
-  ExpectNear(map->GetTransform().Position(), {5.0f, 1.0f, 4.31f}, "map position");
+  ExpectNear(map->GetTransform().Position(), {5.0f, 1.0f, 5 * kRowPitch}, "map position");
   map->ActivateMap();
   EXPECT_TRUE(map->GetSceneObject().ActiveSelf());
   EXPECT_TRUE(mapImage->ActiveSelf());

@@ -105,7 +105,7 @@ class WallsTest : public test_kit::MatchScene {
 
   Vec3 Center(float height) const {
     const float n = static_cast<float>(board_);
-    return Vec3(n * 0.5f - 0.5f, height, n * 0.862f * 0.5f - 0.25f);
+    return Vec3(n * 0.5f - 0.5f, height, n * kRowPitch * 0.5f - 0.25f);
   }
 
   // Runs one drive from the board's centre along `direction` at `speed` for `seconds`.

@@ -14,7 +14,7 @@ using State = GridElement::State;
 class FortifyingOpponentStateTest : public OpponentTestScene {
  protected:
   void BuildWithFortifyChance(float chance) {
-    BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+    BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
                [=](OpponentStateManager& manager) { manager.fortifyPercentage = chance; });
   }
 };

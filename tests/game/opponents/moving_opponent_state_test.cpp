@@ -59,7 +59,7 @@ TEST_F(MovingOpponentStateTest, EntryChoosesANeighbourOnTheBoardOrElseTheOpponen
 }
 
 TEST_F(MovingOpponentStateTest, FliesAtItsSpeedWithoutOvershootingThenFortifiesOnArrival) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   StandOver(kCentreTile);
   SetAllNeighbors(kCentreTile, 0);  // tile 0 lies at the origin
@@ -80,14 +80,14 @@ TEST_F(MovingOpponentStateTest, FliesAtItsSpeedWithoutOvershootingThenFortifiesO
     distance = now;
   }
   EXPECT_EQ(brain->CurrentState(), brain->Fortify);
-  EXPECT_EQ(frames, static_cast<int>(std::ceil((glm::distance(Vec3(0.5f, 2.0f, 0.862f), target) -
+  EXPECT_EQ(frames, static_cast<int>(std::ceil((glm::distance(Vec3(0.5f, 2.0f, kRowPitch), target) -
                                                 MovingOpponentState::kArrivalDistance) /
                                                stepLength)));
 }
 
 TEST_F(MovingOpponentStateTest,
        AnOpponentWithoutATileRisesToFlyingHeightOnTheSpotAndPassesThroughFortify) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   opponent.root->SetPosition({1.0f, 0.25f, 1.0f});
   brain->SwitchState(brain->Moving);
@@ -103,7 +103,7 @@ TEST_F(MovingOpponentStateTest,
 
 TEST_F(MovingOpponentStateTest,
        ArrivalFortifyRefusalAndAttackFollowInOneUpdateAndTheLastSwitchWins) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {1.5f, 2.0f, 1.5f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {1.5f, 2.0f, 1.5f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 0.0f; });
   DrainJetInNextFrame(*player.jet);
   brain->attackPlayer = true;
@@ -121,7 +121,7 @@ TEST_F(MovingOpponentStateTest,
 TEST_F(MovingOpponentStateTest, WithAttackPlayerOffNoDistanceEverLeadsToAttacking) {
   for (float attackDistance : {6.0f, 1000.0f}) {
     SCOPED_TRACE(attackDistance);
-    BuildScene({0.5f, 2.0f, 0.862f}, {0.5f, 2.0f, 0.862f}, [=](OpponentStateManager& manager) {
+    BuildScene({0.5f, 2.0f, kRowPitch}, {0.5f, 2.0f, kRowPitch}, [=](OpponentStateManager& manager) {
       manager.attackPlayer = false;
       manager.attackDistance = attackDistance;
     });
@@ -144,7 +144,7 @@ TEST_F(MovingOpponentStateTest, APlayerOnFootCloserThanTheAttackDistanceIsAttack
   const Case cases[] = {{2.0f, true}, {5.9f, true}, {6.0f, false}, {8.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.playerDistance);
-    BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+    BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
                [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
     DrainJetInNextFrame(*player.jet);
     brain->attackPlayer = true;
@@ -156,7 +156,7 @@ TEST_F(MovingOpponentStateTest, APlayerOnFootCloserThanTheAttackDistanceIsAttack
 }
 
 TEST_F(MovingOpponentStateTest, AFlyingPlayerIsNeverAttacked) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {0.5f, 2.0f, 0.862f}, [](OpponentStateManager& manager) {
+  BuildScene({0.5f, 2.0f, kRowPitch}, {0.5f, 2.0f, kRowPitch}, [](OpponentStateManager& manager) {
     manager.attackPlayer = true;
     manager.fortifyPercentage = 1.0f;
   });
@@ -169,7 +169,7 @@ TEST_F(MovingOpponentStateTest, AFlyingPlayerIsNeverAttacked) {
 
 TEST_F(MovingOpponentStateTest, TheModelKeepsOnlyItsHeading) {
   BuildScene();
-  opponent.root->SetPosition({0.5f, 0.5f, 0.862f});
+  opponent.root->SetPosition({0.5f, 0.5f, kRowPitch});
   StandOver(kCentreTile);
   SetAllNeighbors(kCentreTile, 2);  // tile 2 at (2, 0, 0): ahead to the right and above
   brain->SwitchState(brain->Moving);
@@ -182,13 +182,13 @@ TEST_F(MovingOpponentStateTest, TheModelKeepsOnlyItsHeading) {
     EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
     EXPECT_NEAR(std::fmod(euler.z + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
   }
-  // Turned toward +x and -z from (0.5, 0.862): a heading between 90 and 180 degrees.
+  // Turned toward +x and -z from (0.5, kRowPitch): a heading between 90 and 180 degrees.
   EXPECT_GT(model.EulerAngles().y, 90.0f);
   EXPECT_LT(model.EulerAngles().y, 180.0f);
 }
 
 TEST_F(MovingOpponentStateTest, AModelAlreadyOnItsTargetPointKeepsItsRotation) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   brain->SwitchState(brain->Moving);  // no tile: the target is the opponent's own point
   platform::Transform& model = opponent.record->GetTransform();

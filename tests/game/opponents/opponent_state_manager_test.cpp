@@ -25,7 +25,7 @@ TEST_F(OpponentStateManagerTest, FirstActivationBuildsFourStatesAndEntersMovingA
   EXPECT_EQ(brain->CurrentState(), brain->Moving);
   // No tile has been recorded under the nozzle yet, so the opponent targets its own spot.
   EXPECT_TRUE(Moving().Target() == platform::Ref<platform::Transform>(opponent.root));
-  EXPECT_EQ(Moving().TargetPos(), platform::Vec3(0.5f, 2.0f, 0.862f));
+  EXPECT_EQ(Moving().TargetPos(), platform::Vec3(0.5f, 2.0f, kRowPitch));
 }
 
 TEST_F(OpponentStateManagerTest, AttackDistanceIsMinusOneUnlessAttackingIsAllowed) {
@@ -49,7 +49,7 @@ TEST_F(OpponentStateManagerTest, AttackDistanceIsMinusOneUnlessAttackingIsAllowe
 class GroundingTest : public OpponentStateManagerTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GroundingTest, APlayFrameWithTheJetOffSwitchesToGrounded) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   OpponentBaseState* states[] = {brain->Moving, brain->Fortify, brain->Attacking};
   brain->SwitchState(states[GetParam()]);
@@ -116,7 +116,7 @@ TEST_F(OpponentStateManagerTest, SwitchingToNoStateIsAnError) {
 }
 
 TEST_F(OpponentStateManagerTest, SwitchWithDelayOfZeroOrLessSwitchesBeforeReturning) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   brain->SwitchWithDelay(brain->Fortify, 0.0f);
   EXPECT_EQ(brain->CurrentState(), brain->Fortify);
@@ -125,7 +125,7 @@ TEST_F(OpponentStateManagerTest, SwitchWithDelayOfZeroOrLessSwitchesBeforeReturn
 }
 
 TEST_F(OpponentStateManagerTest, SwitchWithDelaySwitchesAfterTheStepsThatReachTheDelay) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   // 0.05 s at 0.02 s steps: 0.02 and 0.04 fall short, the third step reaches 0.06.
   brain->SwitchWithDelay(brain->Fortify, 0.05f);
@@ -136,7 +136,7 @@ TEST_F(OpponentStateManagerTest, SwitchWithDelaySwitchesAfterTheStepsThatReachTh
 }
 
 TEST_F(OpponentStateManagerTest, DelayedSwitchesRunSideBySideEachOnItsOwnCount) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.fortifyPercentage = 1.0f; });
   brain->SwitchWithDelay(brain->Fortify, 0.05f);
   brain->SwitchWithDelay(brain->Attacking, 0.01f);
@@ -148,7 +148,7 @@ TEST_F(OpponentStateManagerTest, DelayedSwitchesRunSideBySideEachOnItsOwnCount) 
 
 TEST_F(OpponentStateManagerTest, GravityAndTheRigidBodyFollowTheJetInEveryPhase) {
   platform::RigidBody* body = nullptr;
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f}, [&](OpponentStateManager& manager) {
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f}, [&](OpponentStateManager& manager) {
     body = &manager.GetSceneObject().AddComponent<platform::RigidBody>();
   });
   EXPECT_EQ(brain->GravityValue(), 0.0f);
@@ -180,7 +180,7 @@ TEST_F(OpponentStateManagerTest, TheAnimationSpeedIsOneInEveryPhaseAlsoStandingS
 }
 
 TEST_F(OpponentStateManagerTest, AnUnsetCharacterOrJetFailsFirstActivationAndLeavesTheBrainIdle) {
-  BuildScene({0.5f, 2.0f, 0.862f}, {2.5f, 2.0f, 2.0f},
+  BuildScene({0.5f, 2.0f, kRowPitch}, {2.5f, 2.0f, 2.0f},
              [](OpponentStateManager& manager) { manager.jet = nullptr; });
   EXPECT_TRUE(LoggedError("needs its character and jet set"));
   EXPECT_EQ(brain->CurrentState(), nullptr);

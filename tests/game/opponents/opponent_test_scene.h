@@ -52,7 +52,7 @@ class OpponentTestScene : public testing_support::SceneFixture {
   static constexpr int kBoardSize = 3;
   static constexpr float kOpponentSpeed = 3.0f;
   static constexpr int kSettleFrames = 30;
-  // Tile 4 is (1, 1), at (0.5, 0, 0.862); its flying point is where the opponent starts.
+  // Tile 4 is (1, 1), at (0.5, 0, kRowPitch); its flying point is where the opponent starts.
   static constexpr int kCentreTile = 4;
 
   struct Character {
@@ -67,7 +67,7 @@ class OpponentTestScene : public testing_support::SceneFixture {
   }
 
   // Builds the scene; `configure` may adjust the opponent's brain before its creation step.
-  void BuildScene(const platform::Vec3& opponentAt = {0.5f, 2.0f, 0.862f},
+  void BuildScene(const platform::Vec3& opponentAt = {0.5f, 2.0f, kRowPitch},
                   const platform::Vec3& playerAt = {2.5f, 2.0f, 2.0f},
                   std::function<void(OpponentStateManager&)> configure = {}) {
     LoadScene([=, this](platform::Scene& scene) {

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "platform/physics/physics_world.h"
+#include "game/match/board_layout.h"
 
 namespace platform::physics_test {
 
 inline constexpr int kTileLayer = 8;
-inline constexpr float kRowSpacing = 0.862f;
 
 // A board laid like the game's: hex prisms of flat width `tileSize` in offset rows, their tops
 // at y = 0, and optionally the four zero-thick walls around them.
@@ -21,7 +21,7 @@ struct TestBoard {
   Vec3 TileCenter(int x, int z) const {
     const float shift = (z % 2 == 1) ? tileSize * 0.5f : 0.0f;
     return Vec3{tileSize * static_cast<float>(x) - shift, -tileHeight * 0.5f,
-                tileSize * static_cast<float>(z) * kRowSpacing};
+                tileSize * static_cast<float>(z) * game::kRowPitch};
   }
   ColliderId Tile(int x, int z) const { return tiles[static_cast<size_t>(x + z * count)]; }
 };
@@ -43,7 +43,7 @@ inline TestBoard BuildBoard(PhysicsWorld& world, int count, bool withWalls = fal
   }
   if (withWalls) {
     const float maxWidth = tileSize * static_cast<float>(count);
-    const float maxHeight = tileSize * static_cast<float>(count) * kRowSpacing;
+    const float maxHeight = tileSize * static_cast<float>(count) * game::kRowPitch;
     const Quat sideways = math::FromEulerDegrees(Vec3{0.0f, 90.0f, 0.0f});
     struct Wall {
       Vec3 position;

@@ -145,7 +145,7 @@ TEST(PhysicsWorld, BoardWallsKeepTheCapsuleOnTheBoard) {
     EXPECT_GE(at.x, -0.5f + 0.5f - 1e-3f);
     EXPECT_LE(at.x, 9.2f - 0.5f + 1e-3f);
     EXPECT_GE(at.z, 0.0f + 0.5f - 1e-3f);
-    EXPECT_LE(at.z, 8.62f - 0.5f - 0.5f + 1e-3f);
+    EXPECT_LE(at.z, 10 * game::kRowPitch - 0.5f - 0.5f + 1e-3f);
     EXPECT_NEAR(at.y, 1.0f, 1e-3f);  // still on the tiles
   }
   (void)board;

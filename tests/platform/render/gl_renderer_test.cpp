@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/match/board_layout.h"
 #include "platform/core/log.h"
 #include "platform/render/camera_matrices.h"
 #include "platform/render/gl/egl_offscreen_context.h"
@@ -82,7 +83,7 @@ void BoardFrame(RenderFrame& frame) {
   for (int z = 0; z < 4; ++z) {
     for (int x = 0; x < 4; ++x) {
       const Vec3 position(static_cast<float>(x) - 1.5f - (z % 2 ? 0.5f : 0.0f), 0.0f,
-                          (static_cast<float>(z) - 1.5f) * 0.862f);
+                          (static_cast<float>(z) - 1.5f) * game::kRowPitch);
       frame.meshes.push_back(Tile(position, position.x < 0.0f ? kRed : kBlue));
     }
   }

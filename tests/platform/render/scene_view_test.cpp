@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/board_layout.h"
 #include "platform/core/screen.h"
 #include "platform/physics/components/box_collider.h"
 #include "platform/physics/components/capsule_collider.h"
@@ -685,7 +686,7 @@ TEST_F(SceneRendererGlTest, AnOffscreenFrameShowsTheTileColoursTheCharacterAndTh
     for (int z = 0; z < 3; ++z) {
       for (int x = 0; x < 4; ++x) {
         const Vec3 position(static_cast<float>(x) - 1.5f - (z % 2 ? 0.5f : 0.0f), 0.0f,
-                            (static_cast<float>(z) - 1.0f) * 0.862f - 2.0f);
+                            (static_cast<float>(z) - 1.0f) * game::kRowPitch - 2.0f);
         AddMesh(scene, "tile", "HexTile", position, {MakeMaterial(position.x < 0.0f ? kRed : kBlue)});
       }
     }
