@@ -10,8 +10,8 @@
 #include "platform/assets/asset_library.h"
 #include "platform/assets/asset_source.h"
 #include "platform/assets/json_field_reader.h"
+#include "platform/assets/scene_list.h"
 #include "platform/assets/type_registry.h"
-#include "platform/loop/scene_manager.h"
 #include "platform/platform_types.h"
 
 namespace framework {
@@ -37,60 +37,20 @@ platform::TypeRegistry& GameSetup::Types() {
 
 std::string GameSetup::DefaultAssetFolder() { return AssetLocation::Find(); }
 
-int GameSetup::AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
-                        const std::string& path, const std::string& listLocation) {
-  std::string normalized;
-  std::string error;
-  if (!platform::NormalizeAssetPath(path, normalized, error)) throw platform::AssetError(path, "", error);
-  std::string name = normalized.substr(normalized.rfind('/') + 1);
-  if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
-  const platform::TypeRegistry& registry = Types();
-  return manager.AddScene(name, [source = std::move(source), &registry, normalized, listLocation](platform::Scene& scene) {
-    // A fresh library per load: a reload reads fresh assets.
-    platform::AssetLibrary library(*source, registry);
-    try {
-      library.LoadScene(normalized, scene);
-    } catch (const platform::AssetError& error) {
-      // A scene that is missing or broken names the list entry that asked for it.
-      if (listLocation.empty() || error.File() != normalized) throw;
-      throw error.ReferencedFrom(kSceneListPath, listLocation);
-    }
-    // Still inside the load's build batch: a refused scene never reaches a creation step.
-    game::SceneContract::Check(scene, normalized);
+platform::SceneList GameSetup::Scenes(std::shared_ptr<platform::AssetSource> source) {
+  // Every load is checked against the contract before any first activation.
+  return platform::SceneList(std::move(source), Types(), [](platform::Scene& scene, const std::string& path) {
+    game::SceneContract::Check(scene, path);
   });
 }
 
-std::vector<std::string> GameSetup::ScenePaths(platform::AssetSource& source) {
-  platform::AssetLibrary library(source, Types());
-  const nlohmann::json document = library.ReadJson(kSceneListPath);
-  if (!document.is_object() || document.size() != 1 || !document.contains("scenes") ||
-      !document.at("scenes").is_array() || document.at("scenes").empty()) {
-    throw platform::AssetError(kSceneListPath, "", "expected {\"scenes\": [\"<scene file>\", ...]}");
-  }
-  std::vector<std::string> paths;
-  const nlohmann::json& scenes = document.at("scenes");
-  for (size_t i = 0; i < scenes.size(); ++i) {
-    const std::string at = "/scenes/" + std::to_string(i);
-    std::string normalized;
-    std::string error;
-    if (!platform::NormalizeAssetPath(platform::JsonFieldReader::ReadString(scenes[i], kSceneListPath, at),
-                                      normalized, error)) {
-      throw platform::AssetError(kSceneListPath, at, error);
-    }
-    paths.push_back(std::move(normalized));
-  }
-  return paths;
+std::vector<std::string> GameSetup::ScenePaths(std::shared_ptr<platform::AssetSource> source) {
+  return Scenes(std::move(source)).ReadListFile(kSceneListPath);
 }
 
 std::vector<int> GameSetup::AddScenes(platform::SceneManager& manager,
                                       std::shared_ptr<platform::AssetSource> source) {
-  // The whole list is checked before anything is registered.
-  const std::vector<std::string> paths = ScenePaths(*source);
-  std::vector<int> indices;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    indices.push_back(AddScene(manager, source, paths[i], "/scenes/" + std::to_string(i)));
-  }
-  return indices;
+  return Scenes(std::move(source)).AddFromListFile(manager, kSceneListPath);
 }
 
 platform::FrameLoopSettings GameSetup::LoopSettings(platform::AssetSource& source) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/scene_list.h"
 #include "platform/loop/frame_loop.h"
 
 namespace platform {
@@ -31,21 +32,19 @@ class GameSetup {
   // The game's data folder (see AssetLocation); throws AssetLocationError when there is none.
   static std::string DefaultAssetFolder();
 
+  // The scene list read from `source`, every load checked against the scene contract (a broken
+  // scene throws game::SceneContractError).
+  static platform::SceneList Scenes(std::shared_ptr<platform::AssetSource> source);
+
   // The scene files named by the list file, in order (index 0 is the match). Throws
   // platform::AssetError for a bad list file.
-  static std::vector<std::string> ScenePaths(platform::AssetSource& source);
+  static std::vector<std::string> ScenePaths(std::shared_ptr<platform::AssetSource> source);
 
   // Registers every scene named by the list file with `manager`, in order (index 0 is the match).
   // Each load reads the scene anew and refuses a scene that breaks the contract with a
   // game::SceneContractError. Throws platform::AssetError for a bad list file.
   static std::vector<int> AddScenes(platform::SceneManager& manager,
                                     std::shared_ptr<platform::AssetSource> source);
-
-  // Registers one scene file (same loading and check as AddScenes); returns its index.
-  // `listLocation` is where the list file names it ("/scenes/0"), for errors; empty when the
-  // scene is not from the list.
-  static int AddScene(platform::SceneManager& manager, std::shared_ptr<platform::AssetSource> source,
-                      const std::string& path, const std::string& listLocation = "");
 
   // The physics step and step cap from the loop settings file; the loop's defaults where the
   // file leaves a value out. Throws platform::AssetError for a bad file.

@@ -41,7 +41,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
       scenes_(std::make_unique<platform::SceneManager>()) {
   std::shared_ptr<platform::AssetSource> files = setup.source;
   if (!files) files = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
-  const std::vector<std::string> scenePaths = GameSetup::ScenePaths(*files);
+  const std::vector<std::string> scenePaths = GameSetup::ScenePaths(files);
   if (!setup.overrides.Empty()) {
     // The scene as written must load before it is rewritten: the rewrite then meets only the
     // shapes and numbers the loader accepts, and a bad file is reported as the file says it.

@@ -7,35 +7,51 @@
 #include "platform/loop/scene_manager.h"
 
 namespace platform {
+namespace {
 
-SceneList::SceneList(std::shared_ptr<AssetSource> source, const TypeRegistry& registry)
-    : source_(std::move(source)), registry_(&registry) {}
+std::string ListLocation(size_t index) { return "/scenes/" + std::to_string(index); }
+
+}  // namespace
+
+SceneList::SceneList(std::shared_ptr<AssetSource> source, const TypeRegistry& registry, AfterLoad afterLoad)
+    : source_(std::move(source)), registry_(&registry), afterLoad_(std::move(afterLoad)) {}
 
 SceneList::SceneList(std::shared_ptr<AssetSource> source) : SceneList(std::move(source), TypeRegistry::Global()) {}
 
-int SceneList::Add(SceneManager& manager, const std::string& path) const {
+int SceneList::Add(SceneManager& manager, const std::string& path) const { return Add(manager, path, "", ""); }
+
+int SceneList::Add(SceneManager& manager, const std::string& path, const std::string& listPath,
+                   const std::string& listLocation) const {
   std::string normalized;
   std::string error;
   if (!NormalizeAssetPath(path, normalized, error)) throw AssetError(path, "", error);
   std::string name = normalized.substr(normalized.rfind('/') + 1);
   if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
-  return manager.AddScene(name, [source = source_, registry = registry_, normalized](Scene& scene) {
+  return manager.AddScene(name, [source = source_, registry = registry_, afterLoad = afterLoad_, normalized,
+                                 listPath, listLocation](Scene& scene) {
     AssetLibrary library(*source, *registry);
-    library.LoadScene(normalized, scene);
+    try {
+      library.LoadScene(normalized, scene);
+    } catch (const AssetError& failure) {
+      // A scene that is missing or broken names the list entry that asked for it.
+      if (listPath.empty() || failure.File() != normalized) throw;
+      throw failure.ReferencedFrom(listPath, listLocation);
+    }
+    if (afterLoad) afterLoad(scene, normalized);
   });
 }
 
-std::vector<int> SceneList::AddFromListFile(SceneManager& manager, const std::string& listPath) const {
+std::vector<std::string> SceneList::ReadListFile(const std::string& listPath) const {
   AssetLibrary library(*source_, *registry_);
   const nlohmann::json document = library.ReadJson(listPath);
-  if (!document.is_object() || !document.contains("scenes") || !document.at("scenes").is_array() ||
-      document.size() != 1) {
+  if (!document.is_object() || document.size() != 1 || !document.contains("scenes") ||
+      !document.at("scenes").is_array() || document.at("scenes").empty()) {
     throw AssetError(listPath, "", "expected {\"scenes\": [\"<scene file>\", ...]}");
   }
   const nlohmann::json& scenes = document.at("scenes");
   std::vector<std::string> paths;
   for (size_t i = 0; i < scenes.size(); ++i) {
-    const std::string at = "/scenes/" + std::to_string(i);
+    const std::string at = ListLocation(i);
     std::string normalized;
     std::string error;
     if (!NormalizeAssetPath(JsonFieldReader::ReadString(scenes[i], listPath, at), normalized, error)) {
@@ -43,9 +59,14 @@ std::vector<int> SceneList::AddFromListFile(SceneManager& manager, const std::st
     }
     paths.push_back(std::move(normalized));
   }
-  // Only after the whole list is checked, so a bad list registers nothing.
+  return paths;
+}
+
+std::vector<int> SceneList::AddFromListFile(SceneManager& manager, const std::string& listPath) const {
+  // The whole list is checked first, so a bad list registers nothing.
+  const std::vector<std::string> paths = ReadListFile(listPath);
   std::vector<int> indices;
-  for (const std::string& path : paths) indices.push_back(Add(manager, path));
+  for (size_t i = 0; i < paths.size(); ++i) indices.push_back(Add(manager, paths[i], listPath, ListLocation(i)));
   return indices;
 }
 

@@ -194,5 +194,67 @@ TEST(SceneListTest, RegistersTheScenesOfAListFileInOrder) {
   EXPECT_EQ(other.SceneCount(), 0);
 }
 
+TEST(SceneListTest, RefusesABadListFileAndRegistersNothing) {
+  struct Case {
+    const char* label;
+    const char* list;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"no scenes", R"({"scenes": []})", ""},
+      {"not an object", R"(["scenes/small.json"])", ""},
+      {"an extra key", R"({"scenes": ["scenes/small.json"], "more": 1})", ""},
+      {"an entry that is no string", R"({"scenes": ["scenes/small.json", 3]})", "/scenes/1"},
+      {"an entry outside the folder", R"({"scenes": ["../small.json"]})", "/scenes/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto files = std::make_shared<MemoryAssetSource>();
+    files->Add("scenes/list.json", c.list);
+    SceneManager manager;
+    try {
+      SceneList(files, TestRegistry()).AddFromListFile(manager, "scenes/list.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const AssetError& error) {
+      EXPECT_EQ(error.File(), "scenes/list.json");
+      EXPECT_EQ(error.Location(), c.location);
+    }
+    EXPECT_EQ(manager.SceneCount(), 0);
+  }
+}
+
+TEST(SceneListTest, AMissingSceneNamesTheListEntryThatAskedForIt) {
+  auto files = std::make_shared<MemoryAssetSource>();
+  files->Add("scenes/list.json", R"({"scenes": ["scenes/a.json", "scenes/gone.json"]})");
+  files->Add("scenes/a.json", R"({"objects": []})");
+  SceneManager manager;
+  SceneList(files, TestRegistry()).AddFromListFile(manager, "scenes/list.json");
+  manager.LoadNow(0);
+  try {
+    manager.LoadNow(1);
+    ADD_FAILURE() << "loaded a missing scene";
+  } catch (const AssetError& error) {
+    EXPECT_EQ(error.File(), "scenes/gone.json");
+    EXPECT_NE(std::string(error.what()).find("referenced from scenes/list.json at /scenes/1"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST(SceneListTest, TheAfterLoadHookSeesEveryBuiltSceneAndCanRefuseIt) {
+  std::vector<std::string> seen;
+  auto hook = [&seen](Scene& scene, const std::string& path) {
+    seen.push_back(path + ":" + (scene.Roots().empty() ? "" : scene.Roots().front()->Name()));
+    if (path == "scenes/arena.json") throw std::runtime_error("refused");
+  };
+  SceneManager manager;
+  SceneList list(std::make_shared<FolderAssetSource>(HEXGROVE_FIXTURE_DIR), TestRegistry(), hook);
+  list.AddFromListFile(manager, "scenes/list.json");
+  manager.LoadNow(1);
+  manager.LoadNow(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"scenes/small.json:Solo", "scenes/small.json:Solo"}));
+  EXPECT_THROW(manager.LoadNow(0), std::runtime_error);
+  EXPECT_EQ(seen.back().rfind("scenes/arena.json:", 0), 0u);
+}
+
 }  // namespace
 }  // namespace platform
