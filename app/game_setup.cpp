@@ -10,6 +10,7 @@
 #include "platform/assets/asset_library.h"
 #include "platform/assets/asset_source.h"
 #include "platform/assets/json_field_reader.h"
+#include "platform/assets/loop_settings_file.h"
 #include "platform/assets/scene_list.h"
 #include "platform/assets/type_registry.h"
 #include "platform/platform_types.h"
@@ -55,29 +56,7 @@ std::vector<int> GameSetup::AddScenes(platform::SceneManager& manager,
 
 platform::FrameLoopSettings GameSetup::LoopSettings(platform::AssetSource& source) {
   platform::AssetLibrary library(source, Types());
-  const nlohmann::json document = library.ReadJson(kLoopSettingsPath);
-  platform::FrameLoopSettings settings;
-  if (!document.is_object()) throw platform::AssetError(kLoopSettingsPath, "", "expected an object");
-  for (const auto& [key, value] : document.items()) {
-    const std::string at = "/" + key;
-    if (key == "physicsStep") {
-      settings.physicsStep = platform::JsonFieldReader::ReadFloat(value, kLoopSettingsPath, at);
-      // Below a millisecond a frame would take thousands of steps; above a quarter second the
-      // collisions tunnel.
-      if (!(settings.physicsStep >= kMinPhysicsStep && settings.physicsStep <= kMaxPhysicsStep)) {
-        throw platform::AssetError(kLoopSettingsPath, at, "the physics step must lie in [0.001, 0.25] seconds");
-      }
-    } else if (key == "maxPhysicsStepsPerFrame") {
-      settings.maxPhysicsStepsPerFrame = platform::JsonFieldReader::ReadInt(value, kLoopSettingsPath, at);
-      if (settings.maxPhysicsStepsPerFrame < 1 || settings.maxPhysicsStepsPerFrame > kMaxStepsPerFrame) {
-        throw platform::AssetError(kLoopSettingsPath, at,
-                                   "the physics steps per frame must lie in [1, " + std::to_string(kMaxStepsPerFrame) + "]");
-      }
-    } else {
-      throw platform::AssetError(kLoopSettingsPath, at, "unknown key");
-    }
-  }
-  return settings;
+  return platform::LoopSettingsFile::Read(library, kLoopSettingsPath);
 }
 
 }  // namespace app

@@ -21,10 +21,6 @@ class GameSetup {
  public:
   static constexpr const char* kSceneListPath = "scenes/list.json";
   static constexpr const char* kLoopSettingsPath = "settings/loop.json";
-  // Bounds of the loop settings a file may give.
-  static constexpr float kMinPhysicsStep = 0.001f;
-  static constexpr float kMaxPhysicsStep = 0.25f;
-  static constexpr int kMaxStepsPerFrame = 64;
 
   // The global registry with every platform, framework and game type registered (once).
   static platform::TypeRegistry& Types();

@@ -52,7 +52,7 @@ std::vector<std::shared_ptr<Task>> StartAnimations(platform::Scene& scene, Kind 
 
 // All kAnimations animations advanced once: what one physics step costs them (the time column).
 void BM_AdvanceAnimationsOnePhysicsStep(benchmark::State& state) {
-  platform::Time::SetFixedDeltaTime(0.02f);
+  platform::Time::Mutable().fixedDeltaTime = 0.02f;  // as a frame loop would publish it
   platform::Scene scene;
   scene.MakeActive();
   const auto tasks = StartAnimations(scene, static_cast<Kind>(state.range(0)));
@@ -67,7 +67,7 @@ BENCHMARK(BM_AdvanceAnimationsOnePhysicsStep)->DenseRange(0, 2);
 
 // The same inside a whole scene physics step (hook dispatch over the animated objects included).
 void BM_ScenePhysicsStepWithAnimations(benchmark::State& state) {
-  platform::Time::SetFixedDeltaTime(0.02f);
+  platform::Time::Mutable().fixedDeltaTime = 0.02f;  // as a frame loop would publish it
   platform::Scene scene;
   scene.MakeActive();
   const auto tasks = StartAnimations(scene, Kind::MoveY);

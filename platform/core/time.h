@@ -7,7 +7,7 @@ namespace platform {
 struct TimeState {
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
-  float fixedDeltaTime = 0.02f;
+  float fixedDeltaTime = 0.0f;  // the frame loop's physics step, published by the loop
   float timeScale = 1.0f;
   double sceneTime = 0.0;
   int64_t frameCount = 0;
@@ -24,6 +24,7 @@ class Time {
   // so code shared by both ticks sees the step that drives it.
   static float DeltaTime() { return state_.inPhysicsStep ? state_.fixedDeltaTime : state_.deltaTime; }
   static float UnscaledDeltaTime() { return state_.unscaledDeltaTime; }
+  // The physics step of the running frame loop (which owns it); 0 before a loop exists.
   static float FixedDeltaTime() { return state_.fixedDeltaTime; }
   static float TimeScale() { return state_.timeScale; }
   // Scaled seconds since the scene started.
@@ -34,7 +35,6 @@ class Time {
   static bool Paused() { return state_.paused; }
 
   static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }
-  static void SetFixedDeltaTime(float step) { state_.fixedDeltaTime = step; }
   static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
   // Takes effect from the next frame; loading a scene ends a pause.
   static void SetPaused(bool paused) { state_.paused = paused; }

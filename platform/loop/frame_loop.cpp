@@ -7,13 +7,14 @@ namespace platform {
 
 FrameLoop::FrameLoop(SceneManager& scenes, FrameLoopSettings settings)
     : scenes_(scenes), settings_(settings) {
-  Time::SetFixedDeltaTime(settings_.physicsStep);
+  Time::Mutable().fixedDeltaTime = settings_.physicsStep;
   Time::SetPaused(false);  // a new loop starts running
 }
 
 void FrameLoop::RunFrame(float unscaledDelta) {
   TimeState& time = Time::Mutable();
   const bool paused = time.paused;
+  time.fixedDeltaTime = settings_.physicsStep;  // Time reports the step of the loop that runs
   time.unscaledDeltaTime = unscaledDelta;
   time.deltaTime = paused ? 0.0f : unscaledDelta * time.timeScale;
   time.sceneTime += time.deltaTime;
@@ -31,7 +32,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
 
     accumulator_ += time.deltaTime;
     physicsStepsLastFrame_ = 0;
-    const double step = time.fixedDeltaTime;
+    const double step = settings_.physicsStep;
     // A small tolerance keeps 0.02 s frames from losing a step to rounding.
     while (step > 0.0 && accumulator_ + 1e-9 >= step) {
       if (physicsStepsLastFrame_ >= settings_.maxPhysicsStepsPerFrame) {
@@ -39,7 +40,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
         break;
       }
       time.inPhysicsStep = true;
-      scene->PhysicsStep(time.fixedDeltaTime);
+      scene->PhysicsStep(settings_.physicsStep);
       time.inPhysicsStep = false;
       accumulator_ -= step;
       ++physicsStepsLastFrame_;

@@ -2,20 +2,17 @@
 
 #include <functional>
 
+#include "platform/loop/frame_loop_settings.h"
 #include "platform/loop/frame_observer.h"
 #include "platform/loop/scene_manager.h"
 
 namespace platform {
 
-struct FrameLoopSettings {
-  float physicsStep = 0.02f;       // seconds of game time per physics step
-  int maxPhysicsStepsPerFrame = 8;  // a slow frame drops time rather than spiralling
-};
-
 // One frame of the engine, in this order: input latch, first activations, physics steps from
 // the accumulator, frame ticks and frame routines, late-frame ticks, deferred destroys, then a
 // pending scene load. While Time::Paused() a frame latches input and runs only the paused-frame
-// hooks (and a pending scene load, which ends the pause): no game time passes.
+// hooks (and a pending scene load, which ends the pause): no game time passes. The loop owns the
+// physics step and publishes it to Time::FixedDeltaTime().
 class FrameLoop {
  public:
   explicit FrameLoop(SceneManager& scenes, FrameLoopSettings settings = {});
