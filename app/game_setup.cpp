@@ -9,7 +9,6 @@
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
 #include "platform/assets/asset_source.h"
-#include "platform/assets/json_field_reader.h"
 #include "platform/assets/loop_settings_file.h"
 #include "platform/assets/scene_list.h"
 #include "platform/assets/type_registry.h"
