@@ -200,20 +200,15 @@ int32_t Autopilot::PickTile(const game::GridGenerator& board, const CharacterAct
 }
 
 bool Autopilot::Taken(const GridElement& tile, const CharacterActions& me) {
-  const auto& counted = tile.layers[static_cast<size_t>(GridElement::State::Simple)].owner;
-  return counted.Get() == &me && tile.currentState != GridElement::State::Empty;
+  return tile.LandOwner().Get() == &me && tile.currentState != GridElement::State::Empty;
 }
 
 float Autopilot::TileScore(const GridElement& tile, const CharacterActions& me, const Vec3& position) {
-  if (tile.layers.size() < static_cast<size_t>(GridElement::kStateCount)) return 0.0f;
-  const auto& counted = tile.layers[static_cast<size_t>(GridElement::State::Simple)].owner;
+  const auto& counted = tile.LandOwner();
   if (counted.Get() == &me) return 0.0f;  // already counted as ours
   // Taking a living rival's tile also costs that rival one.
   const float gain = counted ? 2.0f : 1.0f;
-  // Bare and simple land flips at once; each fortification costs one more watering step.
-  float effort = 0.0f;
-  if (tile.currentState == GridElement::State::Fortified) effort = tile.timeToChangeState;
-  if (tile.currentState == GridElement::State::MegaFortified) effort = 2.0f * tile.timeToChangeState;
+  const float effort = tile.WateringSecondsToOwn(me);
   const float travel = glm::length(Flat(tile.GetTransform().Position()) - Flat(position)) / kFlightSpeed;
   return gain / (travel + effort + kTravelPadding);
 }

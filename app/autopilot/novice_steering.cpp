@@ -28,9 +28,7 @@ constexpr auto IsFlying = PilotSight::IsFlying;
 
 // The tile counts for `me` once its land unit is `me`'s.
 bool Mine(const game::GridElement& tile, const CharacterActions& me) {
-  if (tile.layers.size() <= static_cast<size_t>(game::GridElement::State::Simple)) return false;
-  const auto& counted = tile.layers[static_cast<size_t>(game::GridElement::State::Simple)].owner;
-  return counted.Get() == &me && tile.currentState != game::GridElement::State::Empty;
+  return tile.LandOwner().Get() == &me && tile.currentState != game::GridElement::State::Empty;
 }
 
 }  // namespace

@@ -132,8 +132,7 @@ int HeadlessGame::CheckLand() {
     if (!character) continue;
     int owned = 0;
     for (int32_t id = 0; id < board->NumberOfHexagons(); ++id) {
-      const auto& layers = board->GetGridElement(id).layers;
-      owned += layers[static_cast<size_t>(game::GridElement::State::Simple)].owner.Get() == character;
+      owned += board->GetGridElement(id).LandOwner().Get() == character;
     }
     if (owned == character->conqueredLand) continue;
     ++wrong;

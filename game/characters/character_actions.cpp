@@ -83,7 +83,7 @@ void CharacterActions::UpdateWateringSound() {
 
 void CharacterActions::ReleaseGridElement() {
   if (!currentGridElement) return;
-  currentGridElement->currentCharacter = nullptr;
+  currentGridElement->ReleaseWaterer();
   currentGridElement = nullptr;
 }
 
@@ -97,7 +97,7 @@ void CharacterActions::FindGridElement() {
     if (!currentGridElement) {
       currentGridElement = hitObject.GetComponent<GridElement>();
     } else if (&hitObject != &currentGridElement->GetSceneObject()) {
-      currentGridElement->currentCharacter = nullptr;
+      currentGridElement->ReleaseWaterer();
       currentGridElement = hitObject.GetComponent<GridElement>();
     }
   } else {

@@ -58,6 +58,11 @@ class CharacterActions : public platform::Component {
   // The same, under `rival`'s water; the first rival that kills it is kept in drownedBy.
   void DieUnder(CharacterActions& rival) { Kill(&rival); }
 
+  // One tile more or one fewer whose land unit is this character's. The record owns its count;
+  // only a tile calls these, when its Simple layer changes hands (GridElement::ChangeState).
+  void GainLand() { ++conqueredLand; }
+  void LoseLand() { --conqueredLand; }
+
   // True for the player's character (it has a movement component among itself and its ancestors).
   bool IsPlayer() const { return static_cast<bool>(charMov); }
   // The layer mask built from `gridLayer`.
@@ -75,7 +80,7 @@ class CharacterActions : public platform::Component {
 
   // Run time.
   platform::Ref<GridElement> currentGridElement;  // the tile under the nozzle
-  int32_t conqueredLand = 0;                      // changed only by the tiles
+  int32_t conqueredLand = 0;                      // changed only by GainLand and LoseLand
   bool dead = false;                              // set when an opponent dies; never for the player
   platform::Ref<CharacterActions> drownedBy;      // the rival that killed it, player or opponent
   std::vector<platform::Ref<platform::Transform>> waterGallons;

@@ -103,17 +103,11 @@ void GridElement::ChangeState() {
   const bool byPlayer = mainCharacter && watering == mainCharacter;
 
   switch (currentState) {
-    case State::Empty: {
-      // Taken from Empty: the land unit moves from the last Simple owner, dead or alive (a dead
-      // owner's record stays readable), so every count stays equal to the tiles it names.
-      platform::Ref<CharacterActions>& simpleOwner = OwnerOf(State::Simple);
-      if (CharacterActions* previous = simpleOwner.Get()) previous->conqueredLand -= 1;
-      watering.Get()->conqueredLand += 1;
-      simpleOwner = watering;
+    case State::Empty:
+      HandLandTo(watering);
       currentState = State::Simple;
       if (byPlayer) SoundEvents::Raise(GameSound::Claim);
       break;
-    }
     case State::Simple:
       if (owns) {
         currentState = State::Fortified;
@@ -146,6 +140,34 @@ void GridElement::ChangeState() {
       break;
   }
   FillState(currentState);
+}
+
+void GridElement::HandLandTo(const platform::Ref<CharacterActions>& taker) {
+  // The land unit moves from the last Simple owner, dead or alive (a dead owner's record stays
+  // readable), so every count stays equal to the tiles it names.
+  platform::Ref<CharacterActions>& simpleOwner = OwnerOf(State::Simple);
+  if (CharacterActions* previous = simpleOwner.Get()) previous->LoseLand();
+  taker.Get()->GainLand();
+  simpleOwner = taker;
+}
+
+void GridElement::ReleaseWaterer() { currentCharacter = nullptr; }
+
+const platform::Ref<CharacterActions>& GridElement::LandOwner() const {
+  static const platform::Ref<CharacterActions> kNobody;
+  if (layers.size() <= static_cast<size_t>(StateIndex(State::Simple))) return kNobody;
+  return OwnerOf(State::Simple);
+}
+
+float GridElement::WateringSecondsToOwn(const CharacterActions& character) const {
+  if (currentState == State::Empty) return 0.0f;
+  if (layers.size() <= static_cast<size_t>(StateIndex(currentState))) return 0.0f;
+  const platform::Ref<CharacterActions>& owner = OwnerOf(currentState);
+  if (owner && owner.Get() == &character) return 0.0f;
+  // Down to Empty one step per state: the first comes at once (a new waterer's timer starts
+  // full), each further one after a full period; the retake from Empty is at once again.
+  const int timedSteps = StateIndex(currentState) - 1;
+  return timedSteps > 0 ? static_cast<float>(timedSteps) * timeToChangeState : 0.0f;
 }
 
 void GridElement::RaiseKnock(bool byPlayer, const platform::Ref<CharacterActions>& owner) const {
@@ -194,6 +216,10 @@ int32_t GridElement::GetSecondaryNeighborId() const {
 }
 
 platform::Ref<CharacterActions>& GridElement::OwnerOf(State state) {
+  return layers[static_cast<size_t>(StateIndex(state))].owner;
+}
+
+const platform::Ref<CharacterActions>& GridElement::OwnerOf(State state) const {
   return layers[static_cast<size_t>(StateIndex(state))].owner;
 }
 

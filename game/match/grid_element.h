@@ -24,6 +24,8 @@ class Layer;
 // and from Empty always up to Simple under whoever waters it, which moves one unit of conquered
 // land from the tile's last Simple owner to the waterer. It dresses itself for its state and
 // owner, bursts when a rival knocks it down, and outlines itself while the player waters it.
+// The tile is the only writer of its waterer (`currentCharacter`) and its layers' owners; the
+// characters' land counts change only when it hands its land unit over (see CharacterActions).
 class GridElement : public platform::Component {
  public:
   enum class State : int32_t { Empty = 0, Simple = 1, Fortified = 2, MegaFortified = 3 };
@@ -49,6 +51,16 @@ class GridElement : public platform::Component {
   const platform::Vec3& Size() const { return size; }
   // A character reports that its nozzle points at this tile (once per frame while it does).
   void CharacterWatering(CharacterActions& character);
+  // The character watering this tile moved to another tile or landed: the tile forgets its
+  // waterer, whoever that is by now, so the next one to water it steps it at once.
+  void ReleaseWaterer();
+  // The character whose land count holds this tile (the owner of its Simple layer), or none. It
+  // stays set while rivals knock the tile back to Empty, until somebody retakes it.
+  const platform::Ref<CharacterActions>& LandOwner() const;
+  // Watering seconds `character` needs, arriving fresh, until the tile is its own Simple land or
+  // better: each knock-down after the first costs `timeToChangeState`; the first knock, the
+  // retake from Empty and a tile it owns already cost nothing.
+  float WateringSecondsToOwn(const CharacterActions& character) const;
   // One state step for `currentCharacter`.
   void ChangeState();
   // Refreshes the tile's looks for `state`.
@@ -75,7 +87,8 @@ class GridElement : public platform::Component {
   platform::Ref<platform::SceneObject> fortificationMega;  // trees, at MegaFortified
 
   // Run time.
-  platform::Ref<CharacterActions> currentCharacter;  // watering now, or the last one that did
+  // Watering now, or the last one that did; written only by CharacterWatering and ReleaseWaterer.
+  platform::Ref<CharacterActions> currentCharacter;
   platform::Ref<platform::HighlightEffect> highlightEffect;
   platform::Vec2 coordinates{0.0f};  // (column x, row z)
   int32_t id = 0;
@@ -83,6 +96,8 @@ class GridElement : public platform::Component {
 
  private:
   platform::Ref<CharacterActions>& OwnerOf(State state);
+  const platform::Ref<CharacterActions>& OwnerOf(State state) const;
+  void HandLandTo(const platform::Ref<CharacterActions>& taker);
   void RequireLayers() const;
   void LevelUpVFX();
   void RaiseKnock(bool byPlayer, const platform::Ref<CharacterActions>& owner) const;

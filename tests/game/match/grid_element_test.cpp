@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -234,6 +235,54 @@ TEST_F(GridElementTest, ARivalTakesAMegaFortifiedTileOneStepPerPeriod) {
   EXPECT_EQ(tile.currentState, State::Simple);
   EXPECT_EQ(a.conqueredLand, 0);
   EXPECT_EQ(b.conqueredLand, 1);
+}
+
+// The cost the tile quotes a character (used by the autopilot to pick land) matches what
+// watering it really takes: the quoted seconds of timed steps plus the steps that come at once.
+TEST_F(GridElementTest, QuotesTheWateringSecondsACharacterNeedsToOwnIt) {
+  struct Row {
+    const char* label;
+    State from;
+    Who owner;  // owner of `from` and of every state below it
+    Who asker;
+    float periods;  // quoted seconds, in periods of timeToChangeState
+  };
+  const Row rows[] = {
+      {"bare, never owned", State::Empty, Who::None, Who::Player, 0.0f},
+      {"bare, last held by A", State::Empty, Who::A, Who::Player, 0.0f},
+      {"A's simple", State::Simple, Who::A, Who::Player, 0.0f},
+      {"A's grass", State::Fortified, Who::A, Who::Player, 1.0f},
+      {"A's trees", State::MegaFortified, Who::A, Who::Player, 2.0f},
+      {"A's trees, asked by A", State::MegaFortified, Who::A, Who::A, 0.0f},
+      {"dead A's trees: the dead own nothing", State::MegaFortified, Who::DeadA, Who::Player, 2.0f},
+  };
+  constexpr float kFrame = 0.25f;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Start();
+    if (row.owner == Who::DeadA) KillA();
+    platform::Time::Mutable().deltaTime = kFrame;
+    GridElement& tile = Tile(5);
+    tile.timeToChangeState = 1.0f;
+    CharacterActions* owner = Record(row.owner);
+    CharacterActions& asker = *Record(row.asker);
+    for (int state = 1; state <= std::max(1, static_cast<int>(row.from)); ++state) {
+      tile.layers[state].owner = owner;
+    }
+    if (owner) owner->conqueredLand = 1;
+    tile.currentState = row.from;
+
+    EXPECT_FLOAT_EQ(tile.WateringSecondsToOwn(asker), row.periods * tile.timeToChangeState);
+    if (owner == &asker) continue;
+    int frames = 0;
+    while (tile.LandOwner().Get() != &asker && frames < 100) {
+      Water(tile, asker);
+      ++frames;
+    }
+    const int atOnce = row.from == State::Empty ? 1 : 2;  // the first knock and the retake
+    EXPECT_EQ(frames, atOnce + static_cast<int>(row.periods * tile.timeToChangeState / kFrame));
+    EXPECT_FLOAT_EQ(tile.WateringSecondsToOwn(asker), 0.0f) << "nothing left once it is taken";
+  }
 }
 
 TEST_F(GridElementTest, DressesItselfInTheCurrentLayerOwnersLooks) {
