@@ -8,8 +8,8 @@
 #include "framework/levels/game_levels_controller.h"
 #include "game/characters/character_actions.h"
 #include "game/match/grid_element.h"
-#include "game/match/layer.h"
 #include "game/match/grid_generator.h"
+#include "game/match/land_share.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/assets/asset_error.h"
@@ -221,7 +221,7 @@ MatchResult HeadlessGame::ReadResult(int match) {
     CharacterStanding standing;
     standing.name = character->name;
     standing.tiles = character->conqueredLand;
-    standing.share = game::UIManager::LandPercent(character->conqueredLand, result.tiles);
+    standing.share = game::LandShare::Percent(character->conqueredLand, result.tiles);
     standing.dead = character->dead;
     standing.player = character == level->mainCharacter.Get();
     result.standings.push_back(std::move(standing));

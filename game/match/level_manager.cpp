@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/land_share.h"
 #include "game/presentation/camera_follow.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
@@ -85,20 +86,7 @@ void LevelManager::OnPhysicsStep() {
   CheckForDeaths();
 }
 
-void LevelManager::SortCharacters() {
-  // Insertion sort: stable and allocation-free once the list has its capacity; the cast is small.
-  charactersInOrder.assign(characters.begin(), characters.end());
-  for (size_t i = 1; i < charactersInOrder.size(); ++i) {
-    const platform::Ref<CharacterActions> moving = charactersInOrder[i];
-    const int32_t land = moving.Get()->conqueredLand;
-    size_t slot = i;
-    while (slot > 0 && charactersInOrder[slot - 1].Get()->conqueredLand > land) {
-      charactersInOrder[slot] = charactersInOrder[slot - 1];
-      --slot;
-    }
-    charactersInOrder[slot] = moving;
-  }
-}
+void LevelManager::SortCharacters() { LandShare::Rank(characters, charactersInOrder); }
 
 void LevelManager::CheckForDeaths() {
   int32_t alive = numberOfCharacters;

@@ -11,6 +11,7 @@
 #include "framework/tween/animate.h"
 #include "game/characters/character_actions.h"
 #include "game/match/grid_generator.h"
+#include "game/match/land_share.h"
 #include "game/match/level_manager.h"
 #include "game/match/map.h"
 #include "game/presentation/pause_menu.h"
@@ -74,13 +75,6 @@ void UIManager::Fields(platform::FieldVisitor& visitor) {
 std::string UIManager::SecondsToMinutes(float seconds) {
   char text[kTextCapacity];
   return std::string(text, WriteTime(text, sizeof text, seconds));
-}
-
-double UIManager::LandPercent(int32_t land, int32_t tiles) {
-  if (tiles <= 0) return 0.0;
-  const float share = (static_cast<float>(land) / static_cast<float>(tiles)) * 100.0f;
-  // Two decimals, ties to even (the default rounding mode of nearbyint).
-  return std::nearbyint(static_cast<double>(share) * 100.0) / 100.0;
 }
 
 std::string UIManager::LeaderboardText(int32_t rank, double percent, std::string_view name) {
@@ -165,7 +159,7 @@ void UIManager::UpdateLeaderboard() {
     if (!character || !row) continue;
     const int32_t rank = numberOfCharacters - static_cast<int32_t>(i);
     if (row->text) {
-      AssignRow(row->text->text, rank, LandPercent(character->conqueredLand, tiles), character->name);
+      AssignRow(row->text->text, rank, LandShare::Percent(character->conqueredLand, tiles), character->name);
     }
     const bool dead = character->dead;
     if (platform::Image* background = row->LeaderboardImage()) {

@@ -52,10 +52,7 @@ class UIManager : public framework::SingletonComponent<UIManager> {
 
   // "m:ss" for `seconds` (>= 0), whole minutes and whole seconds rounded down.
   static std::string SecondsToMinutes(float seconds);
-  // The share of `tiles` in percent, computed in single precision and rounded to two decimals
-  // with exact halves to the even neighbour; 0 for a board without tiles.
-  static double LandPercent(int32_t land, int32_t tiles);
-  // "rank - percent% name", the percent in its shortest form (12.5, 33.33, 0).
+  // "rank - percent% name", the percent (LandShare::Percent) in its shortest form (12.5, 33.33, 0).
   static std::string LeaderboardText(int32_t rank, double percent, std::string_view name);
 
   // Editor-set.

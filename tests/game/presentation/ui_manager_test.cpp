@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/match/land_share.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {
@@ -34,7 +35,7 @@ TEST(LeaderboardRowText, GivesRankShareRoundedHalfToEvenAndName) {
       {1, 16, 16, "Max", "1 - 100% Max"},  {2, 1, 0, "Nobody", "2 - 0% Nobody"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UIManager::LeaderboardText(c.rank, UIManager::LandPercent(c.land, c.tiles), c.name),
+    EXPECT_EQ(UIManager::LeaderboardText(c.rank, LandShare::Percent(c.land, c.tiles), c.name),
               c.text);
   }
 }
