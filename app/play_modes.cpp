@@ -113,6 +113,7 @@ int RunShotOfMatch(const ShotCommand& command) {
     HeadlessGame::Setup setup;
     setup.assetFolder = GameSetup::DefaultAssetFolder();
     setup.seed = command.seed;
+    setup.overrides.level = command.level;
     HeadlessGame game(setup);
     options.scenes = &game.Scenes();
     options.loop = &game.Loop();

@@ -30,6 +30,7 @@ struct ShotCommand {
   int frames = 300;
   std::string size = "1080x1920";
   uint64_t seed = 1;
+  int level = -1;       // level index to play; -1 = the stored progress
   bool paused = false;  // the picture shows the pause panel
 };
 int RunShotOfMatch(const ShotCommand& command);

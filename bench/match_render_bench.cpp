@@ -1,6 +1,6 @@
 // One frame of the real match scene drawn at the portrait reference size (1080 x 1920): the
 // scene adapter plus the GL render, finished on the device. Mid-match, so beams, gallons and
-// claimed land are on screen.
+// claimed land are on screen. Arg: the level index (level 3 has a fog plane under the board).
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -27,6 +27,7 @@ void BM_MatchFrameRender(benchmark::State& state) {
   HeadlessGame::Setup setup;
   setup.assetFolder = GameSetup::DefaultAssetFolder();
   setup.seed = 3;
+  setup.overrides.level = static_cast<int>(state.range(0));
   HeadlessGame game(setup);
   game.RunFrames(20 * 60);
   platform::SceneRenderer view;
@@ -44,7 +45,7 @@ void BM_MatchFrameRender(benchmark::State& state) {
   state.counters["gl_errors"] = offscreen.renderer->GlErrorCount();
   platform::Log::SetQuiet(false);
 }
-BENCHMARK(BM_MatchFrameRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameRender)->ArgName("level")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app

@@ -8,7 +8,7 @@ namespace app {
 
 struct ShotCommand;
 
-// The `shot` subcommand's options: --out FILE.png (required), --frames, --size WxH, --seed.
+// The `shot` subcommand's options: --out FILE.png (required), --frames, --size WxH, --seed, --level.
 class ShotCommandLine {
  public:
   static CLI::App* Add(CLI::App& cli, ShotCommand& command);
