@@ -12,6 +12,9 @@ namespace {
 constexpr uint32_t kGlossinessId = MaterialPropertyId(material_property::kGlossiness);
 constexpr uint32_t kEmissionId = MaterialPropertyId(material_property::kEmission);
 constexpr float kOpaqueAlpha = 0.999f;
+// Bounds are widened by this much (world units) before the plane test, so interpolated fragment
+// positions a rounding error outside the bounds still count as on the mesh.
+constexpr float kPlaneMargin = 1e-3f;
 
 // The six planes of the frustum, each as (normal, distance) with the inside positive.
 std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
@@ -44,8 +47,9 @@ float MaxAxisScale(const Mat4& world) {
 }  // namespace
 
 void RenderBatcher::SetMesh(MeshId id, const MeshData& mesh) {
-  SetMesh(id, BatchMeshInfo{std::min(mesh.SlotCount(), kMaxMaterialSlots), mesh.Bounds().Center(),
-                            mesh.BoundingRadius()});
+  const MeshBounds bounds = mesh.Bounds();
+  SetMesh(id, BatchMeshInfo{std::min(mesh.SlotCount(), kMaxMaterialSlots), bounds.Center(), mesh.BoundingRadius(),
+                            bounds.Size() * 0.5f});
 }
 
 void RenderBatcher::SetMesh(MeshId id, const BatchMeshInfo& info) {
@@ -58,8 +62,9 @@ void RenderBatcher::SetMesh(MeshId id, const BatchMeshInfo& info) {
     slotBase_[i] = slotTotal_;
     slotTotal_ += static_cast<uint32_t>(meshes_[i].slotCount);
   }
-  counts_.assign(slotTotal_ * 2, 0);
-  cursors_.assign(slotTotal_ * 2, 0);
+  counts_.assign(slotTotal_ * static_cast<size_t>(Bucket::Count), 0);
+  cursors_.assign(slotTotal_ * static_cast<size_t>(Bucket::Count), 0);
+  bucketAcross_.assign(slotTotal_ * static_cast<size_t>(Bucket::Count), 0);
   outlineCounts_.assign(meshes_.size(), 0);
   outlineCursors_.assign(meshes_.size(), 0);
 }
@@ -68,8 +73,30 @@ size_t RenderBatcher::BucketIndex(MeshId mesh, int slot, Bucket bucket) const {
   return static_cast<size_t>(bucket) * slotTotal_ + slotBase_[mesh] + static_cast<uint32_t>(slot);
 }
 
+RenderBatcher::Bucket RenderBatcher::BucketOf(const Material& material, bool acrossPlanes) {
+  if (material.color.a < kOpaqueAlpha) return Bucket::Transparent;
+  return acrossPlanes ? Bucket::OpaqueAcrossPlanes : Bucket::Opaque;
+}
+
+bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const {
+  if (planes.heights.empty()) return false;
+  const BatchMeshInfo& mesh = meshes_[instance.mesh];
+  const Mat4& world = instance.world;
+  const float centerY = (world * Vec4(mesh.boundsCenter, 1.0f)).y;
+  // The box's world height range: each local axis adds its half size times its y reach.
+  float halfY = std::abs(world[0][1]) * mesh.boundsHalfSize.x + std::abs(world[1][1]) * mesh.boundsHalfSize.y +
+                std::abs(world[2][1]) * mesh.boundsHalfSize.z;
+  if (mesh.boundsHalfSize == Vec3(0.0f)) halfY = mesh.boundingRadius * MaxAxisScale(world);
+  halfY += kPlaneMargin;
+  for (const float height : planes.heights) {
+    if (planes.viewerHeight > height && centerY - halfY < height) return true;
+    if (planes.viewerHeight < height && centerY + halfY > height) return true;
+  }
+  return false;
+}
+
 void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& viewProjection,
-                          bool cull) {
+                          bool cull, const HorizontalPlanes& planes) {
   opaque_.clear();
   transparent_.clear();
   outline_.clear();
@@ -78,8 +105,10 @@ void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& v
   unknownMesh_ = 0;
   std::fill(counts_.begin(), counts_.end(), 0u);
   std::fill(outlineCounts_.begin(), outlineCounts_.end(), 0u);
+  std::fill(bucketAcross_.begin(), bucketAcross_.end(), uint8_t{0});
   visible_.resize(instances.size());
-  const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
+  across_.resize(instances.size());
+  const std::array<Vec4, 6> frustum = FrustumPlanes(viewProjection);
 
   // Pass 1: visibility and bucket sizes.
   for (size_t i = 0; i < instances.size(); ++i) {
@@ -92,32 +121,42 @@ void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& v
     const BatchMeshInfo& mesh = meshes_[instance.mesh];
     if (cull) {
       const Vec3 center = Vec3(instance.world * Vec4(mesh.boundsCenter, 1.0f));
-      if (!SphereVisible(planes, center, mesh.boundingRadius * MaxAxisScale(instance.world))) {
+      if (!SphereVisible(frustum, center, mesh.boundingRadius * MaxAxisScale(instance.world))) {
         ++culled_;
         continue;
       }
     }
     visible_[i] = 1;
     ++visibleCount_;
+    const bool across = ReachesAcross(instance, planes);
+    across_[i] = across ? 1 : 0;
     for (int slot = 0; slot < mesh.slotCount; ++slot) {
-      const bool blended = instance.materials[static_cast<size_t>(slot)].color.a < kOpaqueAlpha;
-      ++counts_[BucketIndex(instance.mesh, slot, blended ? Bucket::Transparent : Bucket::Opaque)];
+      const size_t index = BucketIndex(instance.mesh, slot, BucketOf(instance.materials[static_cast<size_t>(slot)], across));
+      ++counts_[index];
+      if (across) bucketAcross_[index] = 1;
     }
     if (instance.outline) ++outlineCounts_[instance.mesh];
   }
 
-  // Pass 2: place the buckets one after another and name the batches.
+  // Pass 2: place the buckets one after another and name the batches. A slot's opaque instances
+  // clear of the planes come just before those across them, so opaque batches stay in mesh order.
   uint32_t offset = 0;
-  for (Bucket bucket : {Bucket::Opaque, Bucket::Transparent}) {
-    for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
-      for (int slot = 0; slot < meshes_[mesh].slotCount; ++slot) {
-        const size_t index = BucketIndex(mesh, slot, bucket);
-        cursors_[index] = offset;
-        if (counts_[index] == 0) continue;
-        (bucket == Bucket::Opaque ? opaque_ : transparent_).push_back({mesh, slot, offset, counts_[index]});
-        offset += counts_[index];
-      }
+  const auto place = [&](MeshId mesh, int slot, Bucket bucket) {
+    const size_t index = BucketIndex(mesh, slot, bucket);
+    cursors_[index] = offset;
+    if (counts_[index] == 0) return;
+    (bucket == Bucket::Transparent ? transparent_ : opaque_)
+        .push_back({mesh, slot, offset, counts_[index], bucketAcross_[index] != 0});
+    offset += counts_[index];
+  };
+  for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
+    for (int slot = 0; slot < meshes_[mesh].slotCount; ++slot) {
+      place(mesh, slot, Bucket::Opaque);
+      place(mesh, slot, Bucket::OpaqueAcrossPlanes);
     }
+  }
+  for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
+    for (int slot = 0; slot < meshes_[mesh].slotCount; ++slot) place(mesh, slot, Bucket::Transparent);
   }
   for (MeshId mesh = 0; mesh < meshes_.size(); ++mesh) {
     outlineCursors_[mesh] = offset;
@@ -133,9 +172,8 @@ void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& v
     const MeshInstance& instance = instances[i];
     for (int slot = 0; slot < meshes_[instance.mesh].slotCount; ++slot) {
       const Material& material = instance.materials[static_cast<size_t>(slot)];
-      const bool blended = material.color.a < kOpaqueAlpha;
-      GpuInstance& out = gpuInstances_[cursors_[BucketIndex(
-          instance.mesh, slot, blended ? Bucket::Transparent : Bucket::Opaque)]++];
+      GpuInstance& out =
+          gpuInstances_[cursors_[BucketIndex(instance.mesh, slot, BucketOf(material, across_[i] != 0))]++];
       out.world = instance.world;
       out.color = Vec4(material.color.r, material.color.g, material.color.b, material.color.a);
       out.params = Vec4(material.GetFloat(kGlossinessId, 0.0f), material.GetFloat(kEmissionId, 0.0f),

@@ -11,6 +11,7 @@
 namespace platform {
 
 struct MeshInstance;
+class Material;
 
 // Per-instance data as the GPU reads it: world matrix, the slot's colour, and material
 // properties (x = glossiness, y = emission).
@@ -28,6 +29,16 @@ struct InstanceBatch {
   int slot = 0;
   uint32_t first = 0;
   uint32_t count = 0;
+  // Some instance of the run reaches to the far side of a horizontal plane given to Build, so
+  // the run needs the shader that blends those planes in.
+  bool acrossPlanes = false;
+};
+
+// Horizontal planes (world heights) seen from a viewer at `viewerHeight`. Only what lies beyond a
+// plane from the viewer can show it.
+struct HorizontalPlanes {
+  float viewerHeight = 0.0f;
+  std::span<const float> heights;
 };
 
 // What the batcher needs to know of a registered mesh.
@@ -35,6 +46,9 @@ struct BatchMeshInfo {
   int slotCount = 0;
   Vec3 boundsCenter{0.0f};
   float boundingRadius = 0.0f;
+  // Half the size of the mesh's bounding box (centred on boundsCenter); zero when unknown, and
+  // then the bounding sphere stands in for it.
+  Vec3 boundsHalfSize{0.0f};
 };
 
 // Sorts a frame's mesh instances into instanced batches: one per mesh and material slot (and
@@ -49,8 +63,11 @@ class RenderBatcher {
   bool HasMesh(MeshId id) const { return id < meshes_.size() && meshes_[id].slotCount > 0; }
 
   // Instances whose bounding sphere lies outside `viewProjection`'s frustum are dropped unless
-  // `cull` is false.
-  void Build(std::span<const MeshInstance> instances, const Mat4& viewProjection, bool cull = true);
+  // `cull` is false. Opaque instances whose bounds cross one of `planes` (or lie beyond it) go
+  // into batches of their own marked acrossPlanes; a blended batch is marked when any of its
+  // instances is, so blended instances keep their frame order.
+  void Build(std::span<const MeshInstance> instances, const Mat4& viewProjection, bool cull = true,
+             const HorizontalPlanes& planes = {});
 
   std::span<const GpuInstance> Instances() const { return gpuInstances_; }
   std::span<const InstanceBatch> OpaqueBatches() const { return opaque_; }
@@ -62,14 +79,18 @@ class RenderBatcher {
   int UnknownMeshCount() const { return unknownMesh_; }
 
  private:
-  enum class Bucket : uint8_t { Opaque = 0, Transparent = 1 };
+  enum class Bucket : uint8_t { Opaque = 0, OpaqueAcrossPlanes = 1, Transparent = 2, Count = 3 };
   size_t BucketIndex(MeshId mesh, int slot, Bucket bucket) const;
+  static Bucket BucketOf(const Material& material, bool acrossPlanes);
+  bool ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const;
 
   std::vector<BatchMeshInfo> meshes_;
   std::vector<uint32_t> slotBase_;  // first bucket of each mesh, for opaque; transparent follow
   uint32_t slotTotal_ = 0;
 
   std::vector<uint8_t> visible_;
+  std::vector<uint8_t> across_;        // per instance: reaches across a plane
+  std::vector<uint8_t> bucketAcross_;  // per bucket: holds such an instance
   std::vector<uint32_t> counts_;
   std::vector<uint32_t> cursors_;
   std::vector<uint32_t> outlineCounts_;

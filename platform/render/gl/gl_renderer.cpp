@@ -237,11 +237,13 @@ void GlRenderer::GatherFrameConstants(const RenderFrame& frame, const CameraMatr
     c.fogPlaneShape[i] = Vec4(plane.center.x, plane.center.y, plane.center.z, plane.intersectionThreshold);
     c.fogPlaneHalfSize[i] = glm::max(plane.size * 0.5f, Vec2(0.0f));
     c.fogPlaneColor[i] = Vec4(plane.color.r, plane.color.g, plane.color.b, math::Clamp01(plane.color.a));
+    c.fogPlaneHeight[i] = plane.center.y;
   }
 }
 
-const GlRenderer::SceneProgram& GlRenderer::UseSceneProgram(ProgramKind kind, const RenderFrame& frame) {
-  const SceneProgram& program = Program(kind, constants_.fogPlaneCount);
+const GlRenderer::SceneProgram& GlRenderer::UseSceneProgram(ProgramKind kind, const RenderFrame& frame,
+                                                            bool withFogPlanes) {
+  const SceneProgram& program = Program(kind, withFogPlanes ? constants_.fogPlaneCount : 0);
   const SceneUniforms& u = program.uniforms;
   const FrameConstants& c = constants_;
   program.shader->Use();
@@ -282,7 +284,11 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   const CameraMatrices camera(frame.camera, target.width, target.height);
   GatherFrameConstants(frame, camera);
 
-  batcher_.Build(frame.meshes, camera.ViewProjection());
+  // Meshes wholly on the camera's side of every fog plane are drawn without the planes' shading.
+  const HorizontalPlanes fogPlanes{frame.camera.position.y,
+                                   std::span<const float>(constants_.fogPlaneHeight.data(),
+                                                          static_cast<size_t>(constants_.fogPlaneCount))};
+  batcher_.Build(frame.meshes, camera.ViewProjection(), true, fogPlanes);
   stats_.instancesDrawn = batcher_.VisibleCount();
   stats_.instancesCulled = batcher_.CulledCount();
   stats_.unknownMeshes = batcher_.UnknownMeshCount();
@@ -313,8 +319,7 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);  // the mirrored view turns outward faces clockwise on screen
   glCullFace(GL_BACK);
-  UseSceneProgram(ProgramKind::Lit, frame);
-  DrawBatches(batcher_.OpaqueBatches(), true);
+  DrawBatches(batcher_.OpaqueBatches(), true, &frame);
   DrawSea(frame);
   DrawBackground(frame);
   DrawShadows(frame);
@@ -324,10 +329,7 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   EnableBlend();
-  if (!batcher_.TransparentBatches().empty()) {
-    UseSceneProgram(ProgramKind::Lit, frame);
-    DrawBatches(batcher_.TransparentBatches(), false);
-  }
+  DrawBatches(batcher_.TransparentBatches(), false, &frame);
   DrawBeams(frame);
   DrawParticles(frame);
   glDepthMask(GL_TRUE);
@@ -354,11 +356,17 @@ void GlRenderer::Clear(const RenderFrame& frame) {
   glClear(bits);
 }
 
-void GlRenderer::DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack) {
+void GlRenderer::DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack, const RenderFrame* litFrame) {
   // Opaque batches go in reverse mesh order: dressings and characters before the tiles under
   // them, so the depth test spares the tiles' hidden pixels.
+  int boundVariant = -1;  // 0 = lit without fog planes, 1 = with them
   for (size_t k = 0; k < batches.size(); ++k) {
     const InstanceBatch& batch = batches[frontToBack ? batches.size() - 1 - k : k];
+    const int variant = batch.acrossPlanes ? 1 : 0;
+    if (litFrame && variant != boundVariant) {
+      UseSceneProgram(ProgramKind::Lit, *litFrame, batch.acrossPlanes);
+      boundVariant = variant;
+    }
     const GlMesh& mesh = *meshes_[batch.mesh];
     if (mesh.DoubleSided()) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);

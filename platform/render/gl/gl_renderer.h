@@ -25,7 +25,8 @@ class GlShader;
 // instanced batches and the sea; the background (sky or colour, with the fog planes) on the pixels
 // they left; the ground shadows; the highlight outline (stencil mark, then an inflated shell outside it); blended
 // batches, water beams and particles; the saturation pass when the colour is not normal; the UI.
-// Fog planes are horizontal and computed in the shaders, so they need no extra pass; at most
+// Fog planes are horizontal and computed in the shaders, so they need no extra pass (meshes wholly
+// on the camera's side of every plane use the program without them); at most
 // four are drawn. Create, use and destroy it with the same context current.
 class GlRenderer : public Renderer {
  public:
@@ -68,17 +69,21 @@ class GlRenderer : public Renderer {
     std::array<Vec4, 4> fogPlaneShape{};
     std::array<Vec2, 4> fogPlaneHalfSize{};
     std::array<Vec4, 4> fogPlaneColor{};
+    std::array<float, 4> fogPlaneHeight{};
   };
 
-  // The program of a kind for this frame's number of fog planes, built on first use.
-  const SceneProgram& UseSceneProgram(ProgramKind kind, const RenderFrame& frame);
+  // The program of a kind for this frame's number of fog planes, built on first use; with
+  // `withFogPlanes` false, the variant without them.
+  const SceneProgram& UseSceneProgram(ProgramKind kind, const RenderFrame& frame, bool withFogPlanes = true);
   SceneProgram& Program(ProgramKind kind, int fogPlanes);
   void CreateStaticBuffers();
   void PrepareSceneFramebuffer(int width, int height);
   void GatherFrameConstants(const RenderFrame& frame, const CameraMatrices& camera);
   void BuildBeamInstances(const RenderFrame& frame);
   void Clear(const RenderFrame& frame);
-  void DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack);
+  // Draws with the current program, or, given `litFrame`, with the lit program, choosing per
+  // batch the variant with or without the fog planes.
+  void DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack, const RenderFrame* litFrame = nullptr);
   void DrawBackground(const RenderFrame& frame);
   void DrawOutlines(const RenderFrame& frame);
   void DrawBeams(const RenderFrame& frame);

@@ -245,12 +245,18 @@ TEST_P(GlRendererTest, FogPlaneFillsTheVoidButStaysUnderTheBoard) {
   pillar.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -1.2f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(8.0f, 0.02f, 8.0f));
   pillar.materials[0].color = kBlue;
   frame.meshes.push_back(pillar);
+  // A tile above the plane in the same frame is drawn without it, the floor under it with it.
+  const Vec3 tileSpot(2.0f, 0.0f, 2.0f);
+  frame.meshes.push_back(Tile(tileSpot, kRed));
   const RgbaImage soft = Draw(frame);
   // A floor 0.2 below the plane with a 0.5 threshold: the plane shows at 40 % over it.
   const Pixel mix = soft.Pixel(kSize / 2, kSize / 2);
   EXPECT_GT(mix[0], 60);
   EXPECT_LT(mix[0], 200);
   EXPECT_GT(mix[2], 40);
+  const auto [litX, litY] = PixelOf(frame, tileSpot);
+  EXPECT_TRUE(Dominant(soft.Pixel(litX, litY), 0));
+  EXPECT_LT(soft.Pixel(litX, litY)[1], 60);
 }
 
 TEST_P(GlRendererTest, UpToFourFogPlanesShowAndFurtherOnesAreLeftOut) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/render/camera_matrices.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_factory.h"
 #include "platform/render/render_batcher.h"
 #include "platform/render/render_frame.h"
@@ -125,6 +126,82 @@ TEST_F(RenderBatcherTest, SteadyFramesReuseTheirStorage) {
   const GpuInstance* storage = batcher_.Instances().data();
   for (int i = 0; i < 3; ++i) batcher_.Build(frame, viewProjection_);
   EXPECT_EQ(batcher_.Instances().data(), storage);
+}
+
+// A slab 2 wide and 0.4 tall (y from -0.4 to 0), under a horizontal plane test: only instances
+// reaching to the far side of a plane from the viewer are marked.
+class PlaneSideTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MeshBuilder builder;
+    builder.AddBox(Vec3(0.0f, -0.2f, 0.0f), Vec3(2.0f, 0.4f, 2.0f));
+    batcher_.SetMesh(0, builder.Build());
+  }
+  static MeshInstance Slab(const Mat4& world, float alpha = 1.0f) {
+    MeshInstance instance;
+    instance.mesh = 0;
+    instance.world = world;
+    instance.materials[0].color = {1.0f, 1.0f, 1.0f, alpha};
+    return instance;
+  }
+  RenderBatcher batcher_;
+};
+
+TEST_F(PlaneSideTest, OpaqueInstancesReachingPastAPlaneGetBatchesOfTheirOwn) {
+  const Mat4 tipped = glm::rotate(Mat4(1.0f), kPi / 2.0f, Vec3(0, 0, 1));  // the 2-wide side now spans y
+  struct Case {
+    const char* name;
+    Mat4 world;
+    float viewer;
+    std::vector<float> planes;
+    bool across;
+  };
+  const std::vector<Case> cases = {
+      {"no planes", Mat4(1.0f), 10.0f, {}, false},
+      {"above the plane, seen from above", Mat4(1.0f), 10.0f, {-0.45f}, false},
+      {"bottom just above the plane", Mat4(1.0f), 10.0f, {-0.41f}, false},
+      {"dips into the plane", Mat4(1.0f), 10.0f, {-0.3f}, true},
+      {"wholly below the plane", glm::translate(Mat4(1.0f), Vec3(0, -3, 0)), 10.0f, {-0.45f}, true},
+      {"seen from below the plane", Mat4(1.0f), -5.0f, {-0.45f}, true},
+      {"below the plane, seen from below", Mat4(1.0f), -5.0f, {1.0f}, false},
+      {"viewer on the plane sees nothing of it", Mat4(1.0f), -0.3f, {-0.3f}, false},
+      {"one of two planes crossed", Mat4(1.0f), 10.0f, {-5.0f, -0.1f}, true},
+      {"rotated: the tall side reaches down", tipped, 10.0f, {-0.45f}, true},
+      {"scaled: twice as tall reaches down", glm::scale(Mat4(1.0f), Vec3(1, 2, 1)), 10.0f, {-0.45f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<MeshInstance> frame = {Slab(c.world)};
+    batcher_.Build(frame, Mat4(1.0f), false, HorizontalPlanes{c.viewer, c.planes});
+    ASSERT_EQ(batcher_.OpaqueBatches().size(), 1u);
+    EXPECT_EQ(batcher_.OpaqueBatches()[0].acrossPlanes, c.across);
+  }
+
+  // Mixed: the clear ones form one batch, drawn just before the batch of those across.
+  const std::vector<float> plane = {-0.45f};
+  const Mat4 sunk = glm::translate(Mat4(1.0f), Vec3(0, -1, 0));
+  const std::vector<MeshInstance> frame = {Slab(sunk), Slab(Mat4(1.0f)), Slab(sunk), Slab(Mat4(1.0f))};
+  batcher_.Build(frame, Mat4(1.0f), false, HorizontalPlanes{10.0f, plane});
+  ASSERT_EQ(batcher_.OpaqueBatches().size(), 2u);
+  EXPECT_FALSE(batcher_.OpaqueBatches()[0].acrossPlanes);
+  EXPECT_EQ(batcher_.OpaqueBatches()[0].count, 2u);
+  EXPECT_TRUE(batcher_.OpaqueBatches()[1].acrossPlanes);
+  EXPECT_EQ(batcher_.OpaqueBatches()[1].first, 2u);
+  EXPECT_EQ(batcher_.Instances()[2].world, sunk);
+}
+
+TEST_F(PlaneSideTest, BlendedInstancesStayInFrameOrderInOneMarkedBatch) {
+  const std::vector<float> plane = {-0.45f};
+  const Mat4 sunk = glm::translate(Mat4(1.0f), Vec3(0, -1, 0));
+  const Mat4 raised = glm::translate(Mat4(1.0f), Vec3(0, 1, 0));
+  const std::vector<MeshInstance> frame = {Slab(raised, 0.5f), Slab(sunk, 0.5f), Slab(raised, 0.5f)};
+  batcher_.Build(frame, Mat4(1.0f), false, HorizontalPlanes{10.0f, plane});
+  ASSERT_EQ(batcher_.TransparentBatches().size(), 1u);
+  EXPECT_TRUE(batcher_.TransparentBatches()[0].acrossPlanes);
+  for (size_t i = 0; i < frame.size(); ++i) EXPECT_EQ(batcher_.Instances()[i].world, frame[i].world);
+  const std::vector<MeshInstance> clear = {Slab(raised, 0.5f)};
+  batcher_.Build(clear, Mat4(1.0f), false, HorizontalPlanes{10.0f, plane});
+  EXPECT_FALSE(batcher_.TransparentBatches()[0].acrossPlanes);
 }
 
 TEST(Material, NamedPropertiesFillAFewInlineSlots) {
