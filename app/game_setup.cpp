@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/asset_location.h"
+#include "framework/input/input_types.h"
+#include "framework/levels/levels_types.h"
 #include "framework/tween/tween_types.h"
 #include "game/game_types.h"
 #include "game/scene_contract.h"
@@ -13,12 +15,6 @@
 #include "platform/assets/scene_list.h"
 #include "platform/assets/type_registry.h"
 #include "platform/platform_types.h"
-
-namespace framework {
-// Declared by their folders' registration files only.
-void RegisterInputTypes(platform::TypeRegistry& registry);
-void RegisterLevelsTypes(platform::TypeRegistry& registry);
-}  // namespace framework
 
 namespace app {
 

@@ -52,7 +52,8 @@ namespace {
 // One field of every kind the format knows.
 class FuzzProbe : public platform::Component {
  public:
-  const char* TypeName() const override { return "FuzzProbe"; }
+  static constexpr const char* kTypeName = "FuzzProbe";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& v) override {
     Field(v, "flag", flag);
     Field(v, "count", count);
@@ -106,7 +107,7 @@ platform::TypeRegistry& Registry() {
   static platform::TypeRegistry registry = [] {
     platform::TypeRegistry made;
     platform::RegisterPlatformTypes(made);
-    made.Register<FuzzProbe>("FuzzProbe");
+    made.Register<FuzzProbe>();
     made.RegisterMethod<FuzzProbe>("Ping", &FuzzProbe::Ping);
     made.RegisterMethod<FuzzProbe>("Add", &FuzzProbe::Add);
     return made;

@@ -15,6 +15,7 @@
 #include "game/match/level_manager.h"
 #include "game/match/level_settings.h"
 #include "game/match/map.h"
+#include "game/opponents/opponents_types.h"
 #include "game/presentation/camera_follow.h"
 #include "game/presentation/camera_framing.h"
 #include "game/presentation/camera_rotate.h"
@@ -28,38 +29,35 @@
 
 namespace game {
 
-// The opponents' and the player movement's types register in their own folder.
-void RegisterOpponentTypes(platform::TypeRegistry& registry);
-
 void RegisterGameTypes(platform::TypeRegistry& registry) {
   // Match core.
-  registry.Register<LevelManager>("LevelManager");
-  registry.Register<GridGenerator>("GridGenerator");
-  registry.Register<Map>("Map");
-  registry.Register<GridElement>("GridElement");
-  registry.Register<FortificationReferences>("FortificationReferences");
-  registry.Register<GridElementController>("GridElementController");
-  registry.Register<LevelCharSettings>("LevelCharSettings");
-  registry.Register<LevelSettings>("LevelSettings");
-  registry.Register<LevelDifficulty>("LevelDifficulty");
+  registry.Register<LevelManager>();
+  registry.Register<GridGenerator>();
+  registry.Register<Map>();
+  registry.Register<GridElement>();
+  registry.Register<FortificationReferences>();
+  registry.Register<GridElementController>();
+  registry.Register<LevelCharSettings>();
+  registry.Register<LevelSettings>();
+  registry.Register<LevelDifficulty>();
 
   // Characters.
-  registry.Register<CharacterActions>("CharacterActions");
-  registry.Register<WaterJet>("WaterJet");
-  registry.Register<WaterGallon>("WaterGallon");
-  registry.Register<CharacterSettings>("CharacterSettings");
-  registry.Register<CharacterNames>("CharacterNames");
+  registry.Register<CharacterActions>();
+  registry.Register<WaterJet>();
+  registry.Register<WaterGallon>();
+  registry.Register<CharacterSettings>();
+  registry.Register<CharacterNames>();
 
   // Presentation.
-  registry.Register<UIManager>("UIManager");
-  registry.Register<PauseMenu>("PauseMenu");
-  registry.Register<LeaderboardItem>("LeaderboardItem");
-  registry.Register<Reload>("Reload");
-  registry.Register<CameraFollow>("CameraFollow");
-  registry.Register<CameraFraming>("CameraFraming");
-  registry.Register<CameraRotate>("CameraRotate");
-  registry.Register<LevelLabel>("LevelLabel");
-  registry.Register<WaterGauge>("WaterGauge");
+  registry.Register<UIManager>();
+  registry.Register<PauseMenu>();
+  registry.Register<LeaderboardItem>();
+  registry.Register<Reload>();
+  registry.Register<CameraFollow>();
+  registry.Register<CameraFraming>();
+  registry.Register<CameraRotate>();
+  registry.Register<LevelLabel>();
+  registry.Register<WaterGauge>();
 
   registry.RegisterMethod<Reload>("ReloadScene", &Reload::ReloadScene);
   registry.RegisterMethod<UIManager>("WinGame", &UIManager::WinGame);

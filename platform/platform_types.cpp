@@ -35,38 +35,38 @@
 namespace platform {
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
-  registry.Register<MaterialAsset>("Material");
+  registry.Register<MaterialAsset>();
 
-  registry.Register<AnimationController>("AnimationController");
-  registry.Register<Camera>("Camera");
-  registry.Register<Light>("Light");
-  registry.Register<HighlightEffect>("HighlightEffect");
-  registry.Register<MeshFilter>("MeshFilter");
-  registry.Register<MeshRenderer>("MeshRenderer");
-  registry.Register<ParticleEffect>("ParticleEffect");
-  registry.Register<PostProcessVolume>("PostProcessVolume");
-  registry.Register<SeaSurface>("SeaSurface");
-  registry.Register<BlobShadow>("BlobShadow");
-  registry.Register<Bobbing>("Bobbing");
-  registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-  registry.Register<SpriteRenderer>("SpriteRenderer");
-  registry.Register<WaterBeamEffect>("WaterBeamEffect");
+  registry.Register<AnimationController>();
+  registry.Register<Camera>();
+  registry.Register<Light>();
+  registry.Register<HighlightEffect>();
+  registry.Register<MeshFilter>();
+  registry.Register<MeshRenderer>();
+  registry.Register<ParticleEffect>();
+  registry.Register<PostProcessVolume>();
+  registry.Register<SeaSurface>();
+  registry.Register<BlobShadow>();
+  registry.Register<Bobbing>();
+  registry.Register<SkinnedMeshRenderer>();
+  registry.Register<SpriteRenderer>();
+  registry.Register<WaterBeamEffect>();
 
-  registry.Register<Button>("Button");
-  registry.Register<Canvas>("Canvas");
-  registry.Register<Image>("Image");
-  registry.Register<Label>("Label");
-  registry.Register<Panel>("Panel");
-  registry.Register<RectTransform>("RectTransform");
-  registry.Register<SafeAreaPlacement>("SafeAreaPlacement");
-  registry.Register<VerticalLayout>("VerticalLayout");
+  registry.Register<Button>();
+  registry.Register<Canvas>();
+  registry.Register<Image>();
+  registry.Register<Label>();
+  registry.Register<Panel>();
+  registry.Register<RectTransform>();
+  registry.Register<SafeAreaPlacement>();
+  registry.Register<VerticalLayout>();
 
-  registry.Register<BoxCollider>("BoxCollider");
-  registry.Register<CapsuleCollider>("CapsuleCollider");
-  registry.Register<CharacterCapsule>("CharacterCapsule");
-  registry.Register<HexPrismCollider>("HexPrismCollider");
-  registry.Register<RigidBody>("RigidBody");
-  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<BoxCollider>();
+  registry.Register<CapsuleCollider>();
+  registry.Register<CharacterCapsule>();
+  registry.Register<HexPrismCollider>();
+  registry.Register<RigidBody>();
+  registry.Register<SphereCollider>();
 
   registry.RegisterMethod<Button>("Click", &Button::Click);
   registry.RegisterMethod<WaterBeamEffect>("StartFadeOut", &WaterBeamEffect::StartFadeOut);

@@ -11,7 +11,8 @@ namespace framework {
 // use on an object of its own; it ends with its scene.
 class StaticRoutineHost : public platform::Component {
  public:
-  const char* TypeName() const override { return "StaticRoutineHost"; }
+  static constexpr const char* kTypeName = "StaticRoutineHost";
+  const char* TypeName() const override { return kTypeName; }
 
   static platform::RoutineHandle Start(platform::Routine routine);
   static void Stop(platform::RoutineHandle handle);

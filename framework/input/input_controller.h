@@ -25,7 +25,9 @@ class InputController : public SingletonComponent<InputController> {
  public:
   enum class SwerveDirection { Horizontal = 0, Vertical = 1 };
 
-  const char* TypeName() const override { return "InputController"; }
+  static constexpr const char* kTypeName = "InputController";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   // Computes the form named by `type` and converts it to T: identity for the form's own type,

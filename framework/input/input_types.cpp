@@ -1,4 +1,6 @@
 // Registers the input components and their bindable operations.
+#include "framework/input/input_types.h"
+
 #include "framework/input/input_controller.h"
 #include "framework/input/touch_joystick.h"
 #include "platform/assets/type_registry.h"
@@ -6,8 +8,8 @@
 namespace framework {
 
 void RegisterInputTypes(platform::TypeRegistry& registry) {
-  registry.Register<InputController>("InputController");
-  registry.Register<TouchJoystick>("TouchJoystick");
+  registry.Register<InputController>();
+  registry.Register<TouchJoystick>();
   registry.RegisterMethod<InputController>("ReleaseDrag", &InputController::ReleaseDrag);
 }
 

@@ -26,7 +26,9 @@ class TouchJoystick : public platform::Component {
   // The registered copy, or nullptr when none is alive.
   static TouchJoystick* Instance() { return instance_.Live(); }
 
-  const char* TypeName() const override { return "TouchJoystick"; }
+  static constexpr const char* kTypeName = "TouchJoystick";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnEnable() override;

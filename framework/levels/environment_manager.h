@@ -17,7 +17,9 @@ class EnvironmentManager : public SingletonComponent<EnvironmentManager> {
   // The name a preset's identifier must equal, letter case included.
   static std::string_view BackgroundName(Backgrounds background);
 
-  const char* TypeName() const override { return "EnvironmentManager"; }
+  static constexpr const char* kTypeName = "EnvironmentManager";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnPhysicsStep() override;

@@ -10,7 +10,8 @@ namespace framework {
 // The environment presets of a game, in order.
 class Environments : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "Environments"; }
+  static constexpr const char* kTypeName = "Environments";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override {
     platform::Field(visitor, "environments", environments);
   }

@@ -11,7 +11,8 @@ namespace framework {
 // One level of the level list: a template of the level's scene objects.
 class GameLevelData : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "GameLevelData"; }
+  static constexpr const char* kTypeName = "GameLevelData";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   // Loads the level's content into `scene`: a copy of levelObjects at the world origin with no

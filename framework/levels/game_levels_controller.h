@@ -30,7 +30,9 @@ class GameLevelsController : public SingletonComponent<GameLevelsController> {
   static void SetServices(platform::PreferencesStore* preferences,
                           platform::AnalyticsClient* analytics);
 
-  const char* TypeName() const override { return "GameLevelsController"; }
+  static constexpr const char* kTypeName = "GameLevelsController";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
 

@@ -1,4 +1,6 @@
 // Registers the level-flow components, data assets and bindable operations.
+#include "framework/levels/levels_types.h"
+
 #include "framework/levels/environment_manager.h"
 #include "framework/levels/environments.h"
 #include "framework/levels/game_level_data.h"
@@ -8,10 +10,10 @@
 namespace framework {
 
 void RegisterLevelsTypes(platform::TypeRegistry& registry) {
-  registry.Register<GameLevelsController>("GameLevelsController");
-  registry.Register<EnvironmentManager>("EnvironmentManager");
-  registry.Register<GameLevelData>("GameLevelData");
-  registry.Register<Environments>("Environments");
+  registry.Register<GameLevelsController>();
+  registry.Register<EnvironmentManager>();
+  registry.Register<GameLevelData>();
+  registry.Register<Environments>();
 
   using Controller = GameLevelsController;
   registry.RegisterMethod<Controller>("StartGameLevel", &Controller::StartGameLevel);

@@ -59,7 +59,9 @@ class TaskManager : public platform::Component {
     std::weak_ptr<void> owner_;
   };
 
-  const char* TypeName() const override { return "TaskManager"; }
+  static constexpr const char* kTypeName = "TaskManager";
+
+  const char* TypeName() const override { return kTypeName; }
 
   // A new task state for `routine`; builds the host if there is none.
   static std::shared_ptr<TaskState> CreateTask(platform::Routine routine);

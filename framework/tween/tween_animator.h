@@ -13,7 +13,8 @@ namespace framework::Tween {
 // `debugKey` is pressed or Play is called (for instance from an editor-bound event).
 class TweenAnimator : public platform::Component {
  public:
-  const char* TypeName() const override { return "TweenAnimator"; }
+  static constexpr const char* kTypeName = "TweenAnimator";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   void OnFrame() override;

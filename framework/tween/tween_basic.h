@@ -14,7 +14,8 @@ namespace framework::Tween {
 // and logs the run's two completion signals. Each press starts a further run.
 class TweenBasic : public platform::Component {
  public:
-  const char* TypeName() const override { return "TweenBasic"; }
+  static constexpr const char* kTypeName = "TweenBasic";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   void OnFrame() override;

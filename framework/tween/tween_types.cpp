@@ -10,9 +10,9 @@ namespace framework {
 
 void RegisterTweenTypes(platform::TypeRegistry& registry) {
   using namespace Tween;
-  registry.Register<TaskManager>("TaskManager");
-  registry.Register<TweenBasic>("TweenBasic");
-  registry.Register<TweenAnimator>("TweenAnimator");
+  registry.Register<TaskManager>();
+  registry.Register<TweenBasic>();
+  registry.Register<TweenAnimator>();
   registry.RegisterMethod<TweenAnimator>("Play", &TweenAnimator::Play);
 }
 

@@ -43,7 +43,9 @@ class CharacterActions : public platform::Component {
   CharacterActions();
   ~CharacterActions() override;
 
-  const char* TypeName() const override { return "CharacterActions"; }
+  static constexpr const char* kTypeName = "CharacterActions";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

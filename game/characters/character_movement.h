@@ -23,7 +23,8 @@ class WaterJet;
 // is off and the ground rules apply, so flying steers exactly like walking.
 class CharacterMovement : public platform::Component {
  public:
-  const char* TypeName() const override { return "CharacterMovement"; }
+  static constexpr const char* kTypeName = "CharacterMovement";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnFrame() override;

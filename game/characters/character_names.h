@@ -10,7 +10,8 @@ namespace game {
 // The pool the match draws opponent names from.
 class CharacterNames : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "CharacterNames"; }
+  static constexpr const char* kTypeName = "CharacterNames";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   std::vector<std::string> names;

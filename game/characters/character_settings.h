@@ -9,7 +9,8 @@ namespace game {
 // The looks of one character: its leaderboard swatch and the materials its land is dressed in.
 class CharacterSettings : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "CharacterSettings"; }
+  static constexpr const char* kTypeName = "CharacterSettings";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   platform::Color color;                                  // leaderboard swatch

@@ -27,7 +27,8 @@ class CharacterMovement;
 // and capsule with one flag and drives the model's "WalkingSpeed". Works in every match phase.
 class PlayerController : public platform::Component {
  public:
-  const char* TypeName() const override { return "PlayerController"; }
+  static constexpr const char* kTypeName = "PlayerController";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

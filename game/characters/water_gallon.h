@@ -11,7 +11,9 @@ class WaterGallon : public platform::Component {
   static constexpr const char* kPlayerTag = "Player";
   static constexpr const char* kOpponentTag = "Opponent";
 
-  const char* TypeName() const override { return "WaterGallon"; }
+  static constexpr const char* kTypeName = "WaterGallon";
+
+  const char* TypeName() const override { return kTypeName; }
   void OnTriggerEnter(platform::Collider& other) override;
 };
 

@@ -35,7 +35,9 @@ class WaterJet : public platform::Component {
   // A spot from which almost no draw lands on the board gives up after this many draws.
   static constexpr int kMaxGallonDraws = 1000;
 
-  const char* TypeName() const override { return "WaterJet"; }
+  static constexpr const char* kTypeName = "WaterJet";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnPhysicsStep() override;

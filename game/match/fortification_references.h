@@ -9,7 +9,8 @@ namespace game {
 // Names the renderer of a tile's grass or tree dressing, whose slots take the owner's materials.
 class FortificationReferences : public platform::Component {
  public:
-  const char* TypeName() const override { return "FortificationReferences"; }
+  static constexpr const char* kTypeName = "FortificationReferences";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   platform::Ref<platform::MeshRenderer> rend;

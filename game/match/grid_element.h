@@ -39,7 +39,9 @@ class GridElement : public platform::Component {
   GridElement();
   ~GridElement() override;
 
-  const char* TypeName() const override { return "GridElement"; }
+  static constexpr const char* kTypeName = "GridElement";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

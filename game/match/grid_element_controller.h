@@ -18,7 +18,8 @@ class WaterJet;
 // and nothing creates its states; the fields are kept for scene files.
 class GridElementController : public platform::Component {
  public:
-  const char* TypeName() const override { return "GridElementController"; }
+  static constexpr const char* kTypeName = "GridElementController";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   // Editor-set.

@@ -30,7 +30,9 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   // Largest width or height a file may give (40,000 tiles).
   static constexpr int32_t kMaxSide = 200;
 
-  const char* TypeName() const override { return "GridGenerator"; }
+  static constexpr const char* kTypeName = "GridGenerator";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

@@ -11,7 +11,8 @@ namespace game {
 // A level's cast, for level authoring: the characters' looks and the opponent name pool.
 class LevelCharSettings : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "LevelCharSettings"; }
+  static constexpr const char* kTypeName = "LevelCharSettings";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   std::vector<platform::AssetRef<CharacterSettings>> characterSettings;

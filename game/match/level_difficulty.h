@@ -19,7 +19,9 @@ class LevelDifficulty : public platform::Component {
  public:
   static constexpr float kKeep = -1.0f;
 
-  const char* TypeName() const override { return "LevelDifficulty"; }
+  static constexpr const char* kTypeName = "LevelDifficulty";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
 

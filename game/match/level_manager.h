@@ -21,7 +21,9 @@ class LevelManager : public framework::SingletonComponent<LevelManager> {
 
   static constexpr int kTargetFrameRate = 60;
 
-  const char* TypeName() const override { return "LevelManager"; }
+  static constexpr const char* kTypeName = "LevelManager";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

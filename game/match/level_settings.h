@@ -11,7 +11,8 @@ namespace game {
 // A level's set-up, for level authoring: opponent count, match length and start positions.
 class LevelSettings : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "LevelSettings"; }
+  static constexpr const char* kTypeName = "LevelSettings";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
   int32_t numberOfAI = 0;

@@ -11,7 +11,8 @@ namespace game {
 // The map picture over the board's centre: hidden from creation until play starts.
 class Map : public framework::SingletonComponent<Map> {
  public:
-  const char* TypeName() const override { return "Map"; }
+  static constexpr const char* kTypeName = "Map";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
 

@@ -20,7 +20,9 @@ class BasicAI : public platform::Component {
   static constexpr float kFlyingHeight = 2.0f;
   static constexpr float kArrivalDistance = 1.0f;
 
-  const char* TypeName() const override { return "BasicAI"; }
+  static constexpr const char* kTypeName = "BasicAI";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnPhysicsStep() override;
 

@@ -32,7 +32,9 @@ class OpponentStateManager : public platform::Component {
   OpponentStateManager();
   ~OpponentStateManager() override;
 
-  const char* TypeName() const override { return "OpponentStateManager"; }
+  static constexpr const char* kTypeName = "OpponentStateManager";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;

@@ -1,4 +1,6 @@
 // Registers the opponent brains and the player's movement and control components.
+#include "game/opponents/opponents_types.h"
+
 #include "game/characters/character_movement.h"
 #include "game/characters/controller.h"
 #include "game/characters/player_controller.h"
@@ -9,11 +11,11 @@
 namespace game {
 
 void RegisterOpponentTypes(platform::TypeRegistry& registry) {
-  registry.Register<OpponentStateManager>("OpponentStateManager");
-  registry.Register<BasicAI>("BasicAI");
-  registry.Register<CharacterMovement>("CharacterMovement");
-  registry.Register<PlayerController>("PlayerController");
-  registry.Register<Controller>("Controller");
+  registry.Register<OpponentStateManager>();
+  registry.Register<BasicAI>();
+  registry.Register<CharacterMovement>();
+  registry.Register<PlayerController>();
+  registry.Register<Controller>();
   registry.RegisterMethod<PlayerController>("ResetPosition", &PlayerController::ResetPosition);
   registry.RegisterMethod<PlayerController>("SetAnimationState",
                                             &PlayerController::SetAnimationState);

@@ -13,7 +13,8 @@ namespace game {
 // Moves the position only, after all frame ticks.
 class CameraFollow : public framework::SingletonComponent<CameraFollow> {
  public:
-  const char* TypeName() const override { return "CameraFollow"; }
+  static constexpr const char* kTypeName = "CameraFollow";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnLateFrame() override;

@@ -21,7 +21,8 @@ class CameraFollow;
 // at once. Sits on the camera's object beside CameraFollow.
 class CameraFraming : public platform::Component {
  public:
-  const char* TypeName() const override { return "CameraFraming"; }
+  static constexpr const char* kTypeName = "CameraFraming";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnLateFrame() override;
 

@@ -8,7 +8,8 @@ namespace game {
 // Spins its object about its own vertical axis at a constant rate.
 class CameraRotate : public platform::Component {
  public:
-  const char* TypeName() const override { return "CameraRotate"; }
+  static constexpr const char* kTypeName = "CameraRotate";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnFrame() override;
 

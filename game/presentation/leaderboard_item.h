@@ -12,7 +12,8 @@ namespace game {
 // One leaderboard row: its text, the character's colour swatch, the dead mark and its background.
 class LeaderboardItem : public platform::Component {
  public:
-  const char* TypeName() const override { return "LeaderboardItem"; }
+  static constexpr const char* kTypeName = "LeaderboardItem";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
 

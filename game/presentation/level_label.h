@@ -13,7 +13,8 @@ namespace game {
 // Writes the level number the player sees ("Level 3") into a HUD label when the match starts.
 class LevelLabel : public platform::Component {
  public:
-  const char* TypeName() const override { return "LevelLabel"; }
+  static constexpr const char* kTypeName = "LevelLabel";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
 

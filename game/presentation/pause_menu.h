@@ -23,7 +23,9 @@ class PauseMenu : public framework::SingletonComponent<PauseMenu> {
   static constexpr const char* kOn = "on";
   static constexpr const char* kOff = "off";
 
-  const char* TypeName() const override { return "PauseMenu"; }
+  static constexpr const char* kTypeName = "PauseMenu";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnFrame() override;

@@ -7,7 +7,8 @@ namespace game {
 // A control action that restarts the match: reloads the active scene by its index.
 class Reload : public platform::Component {
  public:
-  const char* TypeName() const override { return "Reload"; }
+  static constexpr const char* kTypeName = "Reload";
+  const char* TypeName() const override { return kTypeName; }
 
   void ReloadScene();
 };

@@ -32,7 +32,9 @@ class UIManager : public framework::SingletonComponent<UIManager> {
   static constexpr int32_t kMaxHintHides = 2;  // and at most this many times
   static constexpr int kTickSeconds = 5;       // the countdown ticks through its last seconds
 
-  const char* TypeName() const override { return "UIManager"; }
+  static constexpr const char* kTypeName = "UIManager";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnFrame() override;

@@ -17,7 +17,8 @@ class WaterJet;
 // the character's back is too small to read on a phone).
 class WaterGauge : public platform::Component {
  public:
-  const char* TypeName() const override { return "WaterGauge"; }
+  static constexpr const char* kTypeName = "WaterGauge";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
   void OnFrame() override;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -101,11 +102,17 @@ class TypeRegistry {
   static TypeRegistry& Global();
 
   // Registers a component type (derived from Component) or a data asset type (derived from
-  // DataAsset) under `name`. Registering the same type under the same name again does nothing;
-  // reusing a name or a type for something else throws std::logic_error.
+  // DataAsset) under the name files use for it, its `kTypeName`, which its TypeName() returns.
+  // Registering the same type again does nothing; reusing a name or a type for something else,
+  // or a TypeName() that is not kTypeName (a subtype that kept its base's), throws
+  // std::logic_error.
   template <typename T>
-  void Register(std::string name) {
+  void Register() {
     static_assert(std::is_default_constructible_v<T>, "registered types are default-constructible");
+    std::string name = T::kTypeName;
+    if (const T probe{}; name != probe.TypeName()) {
+      throw std::logic_error("type '" + name + "' reports its name as '" + probe.TypeName() + "'");
+    }
     if constexpr (std::is_base_of_v<Component, T>) {
       AddComponentType({std::move(name), typeid(T),
                         [] { return std::unique_ptr<Component>(std::make_unique<T>()); },

@@ -11,7 +11,8 @@ namespace platform {
 // and cached; changing a transform marks it and its descendants dirty.
 class Transform : public Component {
  public:
-  const char* TypeName() const override { return "Transform"; }
+  static constexpr const char* kTypeName = "Transform";
+  const char* TypeName() const override { return kTypeName; }
 
   Transform* Parent() const { return parent_; }
   const std::vector<Transform*>& Children() const { return children_; }

@@ -4,7 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/input/input_types.h"
+#include "framework/levels/levels_types.h"
+#include "framework/tween/tween_types.h"
 #include "platform/assets/memory_asset_source.h"
 #include "platform/assets/scene_list.h"
 #include "platform/assets/type_registry.h"
@@ -18,29 +22,33 @@ platform::TypeRegistry& Registry() {
   static platform::TypeRegistry registry = [] {
     platform::TypeRegistry made;
     platform::RegisterPlatformTypes(made);
+    framework::RegisterTweenTypes(made);
+    framework::RegisterInputTypes(made);
+    framework::RegisterLevelsTypes(made);
     RegisterGameTypes(made);
     return made;
   }();
   return registry;
 }
 
+// Every registered name creates its own type, which reports that name back (the name scene files
+// use and the one the dumper writes must agree).
 TEST(GameTypes, EveryComponentAndAssetIsCreatedByTheNameItReports) {
-  const char* components[] = {"LevelManager",  "GridGenerator",    "Map",
-                              "GridElement",   "FortificationReferences", "GridElementController",
-                              "CharacterActions", "WaterJet",      "WaterGallon",
-                              "UIManager",     "LeaderboardItem",  "Reload",
-                              "CameraFollow",  "CameraRotate",     "OpponentStateManager"};
-  for (const char* name : components) {
+  const std::vector<std::string> components = Registry().ComponentTypeNames();
+  ASSERT_FALSE(components.empty());
+  for (const std::string& name : components) {
     auto component = Registry().CreateComponent(name);
     ASSERT_NE(component, nullptr) << name;
-    EXPECT_STREQ(component->TypeName(), name);
+    EXPECT_EQ(component->TypeName(), name);
+    EXPECT_EQ(Registry().NameOf(*component), name);
   }
-  const char* assets[] = {"CharacterSettings", "CharacterNames", "LevelCharSettings",
-                          "LevelSettings"};
-  for (const char* name : assets) {
+  const std::vector<std::string> assets = Registry().AssetTypeNames();
+  ASSERT_FALSE(assets.empty());
+  for (const std::string& name : assets) {
     auto asset = Registry().CreateAsset(name);
     ASSERT_NE(asset, nullptr) << name;
-    EXPECT_STREQ(asset->TypeName(), name);
+    EXPECT_EQ(asset->TypeName(), name);
+    EXPECT_EQ(Registry().NameOf(*asset), name);
   }
 }
 

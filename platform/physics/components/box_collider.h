@@ -7,7 +7,8 @@ namespace platform {
 // An oriented box; any size may be 0 (the board's walls are zero-thick).
 class BoxCollider : public Collider {
  public:
-  const char* TypeName() const override { return "BoxCollider"; }
+  static constexpr const char* kTypeName = "BoxCollider";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 

@@ -7,7 +7,8 @@ namespace platform {
 // A vertical capsule (height includes both caps).
 class CapsuleCollider : public Collider {
  public:
-  const char* TypeName() const override { return "CapsuleCollider"; }
+  static constexpr const char* kTypeName = "CapsuleCollider";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 

@@ -12,7 +12,9 @@ class CharacterCapsule : public Collider {
  public:
   enum Flags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 
-  const char* TypeName() const override { return "CharacterCapsule"; }
+  static constexpr const char* kTypeName = "CharacterCapsule";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 

@@ -8,7 +8,8 @@ namespace platform {
 // its size from the object's mesh bounds (width across the flats = bounds x, height = bounds y).
 class HexPrismCollider : public Collider {
  public:
-  const char* TypeName() const override { return "HexPrismCollider"; }
+  static constexpr const char* kTypeName = "HexPrismCollider";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 

@@ -10,7 +10,8 @@ namespace platform {
 // gravity, resolved against static colliders. The owner may also place the object directly.
 class RigidBody : public Component {
  public:
-  const char* TypeName() const override { return "RigidBody"; }
+  static constexpr const char* kTypeName = "RigidBody";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override;
   void OnDisable() override;

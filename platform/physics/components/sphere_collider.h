@@ -6,7 +6,8 @@ namespace platform {
 
 class SphereCollider : public Collider {
  public:
-  const char* TypeName() const override { return "SphereCollider"; }
+  static constexpr const char* kTypeName = "SphereCollider";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 

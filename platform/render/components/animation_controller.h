@@ -26,7 +26,9 @@ class AnimationController : public Component {
     void Fields(FieldVisitor& visitor) override;
   };
 
-  const char* TypeName() const override { return "AnimationController"; }
+  static constexpr const char* kTypeName = "AnimationController";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnFrame() override;
 

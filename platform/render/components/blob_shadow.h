@@ -9,7 +9,8 @@ namespace platform {
 // gone at `fadeHeight`.
 class BlobShadow : public Component {
  public:
-  const char* TypeName() const override { return "BlobShadow"; }
+  static constexpr const char* kTypeName = "BlobShadow";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   float radius = 0.45f;      // world units at the ground

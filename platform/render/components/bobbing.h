@@ -9,7 +9,8 @@ namespace platform {
 // each object at its own phase. For pickups and other things that should catch the eye.
 class Bobbing : public Component {
  public:
-  const char* TypeName() const override { return "Bobbing"; }
+  static constexpr const char* kTypeName = "Bobbing";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnStart() override;
   void OnFrame() override;

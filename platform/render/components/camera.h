@@ -18,7 +18,9 @@ class Camera : public Component {
  public:
   enum class ClearMode { Skybox = 0, SolidColor = 1 };
 
-  const char* TypeName() const override { return "Camera"; }
+  static constexpr const char* kTypeName = "Camera";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override;
   void OnDisable() override;

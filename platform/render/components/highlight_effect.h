@@ -9,7 +9,8 @@ namespace platform {
 // restarts its pulse.
 class HighlightEffect : public Component {
  public:
-  const char* TypeName() const override { return "HighlightEffect"; }
+  static constexpr const char* kTypeName = "HighlightEffect";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override { pulseAge = 0.0f; }
   void OnFrame() override;

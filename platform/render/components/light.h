@@ -11,7 +11,9 @@ class Light : public Component {
  public:
   enum class Type { Directional = 0, Point = 1 };
 
-  const char* TypeName() const override { return "Light"; }
+  static constexpr const char* kTypeName = "Light";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   Type type = Type::Directional;

@@ -12,7 +12,8 @@ namespace platform {
 // asset; a renderer that changes its own look works on a private copy.
 class MaterialAsset : public DataAsset {
  public:
-  const char* TypeName() const override { return "Material"; }
+  static constexpr const char* kTypeName = "Material";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string shader = "Standard";

@@ -17,7 +17,8 @@ struct Bounds {
 // Which generated mesh an object shows, and that mesh's bounds.
 class MeshFilter : public Component {
  public:
-  const char* TypeName() const override { return "MeshFilter"; }
+  static constexpr const char* kTypeName = "MeshFilter";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string mesh;  // name of a generated mesh ("HexTile", "GrassTufts", "Tree", ...)

@@ -12,7 +12,8 @@ namespace platform {
 // Draws the object's mesh with one material per slot.
 class MeshRenderer : public Component {
  public:
-  const char* TypeName() const override { return "MeshRenderer"; }
+  static constexpr const char* kTypeName = "MeshRenderer";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::vector<AssetRef<MaterialAsset>> materials;

@@ -8,7 +8,8 @@ namespace platform {
 // A one-shot burst of particles drawn by the renderer from the moment its object is created.
 class ParticleEffect : public Component {
  public:
-  const char* TypeName() const override { return "ParticleEffect"; }
+  static constexpr const char* kTypeName = "ParticleEffect";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override { age = 0.0f; }
   void OnFrame() override;

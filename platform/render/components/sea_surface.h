@@ -9,7 +9,8 @@ namespace platform {
 // drawn by the renderer. One per scene; the first active one counts.
 class SeaSurface : public Component {
  public:
-  const char* TypeName() const override { return "SeaSurface"; }
+  static constexpr const char* kTypeName = "SeaSurface";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   Color deepColor{0.05f, 0.28f, 0.45f, 1.0f};

@@ -9,7 +9,8 @@ namespace platform {
 // A renderer whose mesh has blend shapes, weighted 0..100 each.
 class SkinnedMeshRenderer : public MeshRenderer {
  public:
-  const char* TypeName() const override { return "SkinnedMeshRenderer"; }
+  static constexpr const char* kTypeName = "SkinnedMeshRenderer";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   // Out-of-range indices read 0 and ignore writes (as a mesh without that shape would).

@@ -10,7 +10,8 @@ namespace platform {
 // A flat picture in the world, tinted by a colour.
 class SpriteRenderer : public Component {
  public:
-  const char* TypeName() const override { return "SpriteRenderer"; }
+  static constexpr const char* kTypeName = "SpriteRenderer";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string sprite;

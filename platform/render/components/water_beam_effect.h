@@ -11,7 +11,9 @@ class WaterBeamEffect : public Component {
  public:
   enum class Kind { Stream = 0, Spray = 1 };
 
-  const char* TypeName() const override { return "WaterBeamEffect"; }
+  static constexpr const char* kTypeName = "WaterBeamEffect";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnFrame() override;
 

@@ -9,7 +9,8 @@ namespace platform {
 // raises onClick (the input layer calls Click()).
 class Button : public Component {
  public:
-  const char* TypeName() const override { return "Button"; }
+  static constexpr const char* kTypeName = "Button";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnFrame() override { TrackPointer(); }
   // Follows the primary pointer for one frame and clicks on a release inside. OnFrame calls it;

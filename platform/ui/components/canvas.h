@@ -9,7 +9,8 @@ namespace platform {
 // follows the screen so that the reference resolution (portrait 1080 x 1920) fits.
 class Canvas : public Component {
  public:
-  const char* TypeName() const override { return "Canvas"; }
+  static constexpr const char* kTypeName = "Canvas";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   // Matches the reference height (portrait games scale by height); recomputed from the screen.

@@ -10,7 +10,8 @@ namespace platform {
 // A filled rectangle (or a named built-in shape such as "Circle" or "Ring") in a colour.
 class Image : public Component {
  public:
-  const char* TypeName() const override { return "Image"; }
+  static constexpr const char* kTypeName = "Image";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string sprite;  // "" for a plain rectangle

@@ -12,7 +12,9 @@ class Label : public Component {
  public:
   enum class Alignment { Left = 0, Center = 1, Right = 2 };
 
-  const char* TypeName() const override { return "Label"; }
+  static constexpr const char* kTypeName = "Label";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string text;

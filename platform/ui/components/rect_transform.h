@@ -18,7 +18,8 @@ struct Rect {
 // Placement of a UI element inside its parent's rectangle, in canvas units (origin bottom left).
 class RectTransform : public Component {
  public:
-  const char* TypeName() const override { return "RectTransform"; }
+  static constexpr const char* kTypeName = "RectTransform";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   // The element's rectangle in canvas units, resolved through its parents up to the canvas.

@@ -12,7 +12,8 @@ namespace platform {
 // sides. Runs at creation, when enabled and every frame, so a resized window or rotated phone is followed.
 class SafeAreaPlacement : public Component {
  public:
-  const char* TypeName() const override { return "SafeAreaPlacement"; }
+  static constexpr const char* kTypeName = "SafeAreaPlacement";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnCreate() override { Apply(); }
   void OnEnable() override { Apply(); }

@@ -8,7 +8,8 @@ namespace platform {
 // child order, each `spacing` units apart (a leaderboard's rows, a list of buttons).
 class VerticalLayout : public Component {
  public:
-  const char* TypeName() const override { return "VerticalLayout"; }
+  static constexpr const char* kTypeName = "VerticalLayout";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnLateFrame() override { Arrange(); }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/input/input_controller.h"
+#include "framework/input/input_types.h"
 #include "framework/input/touch_joystick.h"
 #include "platform/assets/type_registry.h"
 
 namespace framework {
-void RegisterInputTypes(platform::TypeRegistry& registry);
-
 namespace {
 
 TEST(InputTypesTest, ComponentsAndReleaseDragAreRegistered) {

@@ -4,6 +4,7 @@
 #include "framework/levels/environments.h"
 #include "framework/levels/game_level_data.h"
 #include "framework/levels/game_levels_controller.h"
+#include "framework/levels/levels_types.h"
 #include "platform/assets/type_registry.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/outbox_transport.h"
@@ -12,8 +13,6 @@
 #include "tests/platform/services/faulty_file_system.h"
 
 namespace framework {
-void RegisterLevelsTypes(platform::TypeRegistry& registry);
-
 namespace {
 
 class LevelsTypesTest : public testing_support::SceneFixture {

@@ -51,7 +51,8 @@ inline std::vector<std::string>& Journal() {
 
 class Probe : public platform::Component {
  public:
-  const char* TypeName() const override { return "Probe"; }
+  static constexpr const char* kTypeName = "Probe";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& v) override {
     Field(v, "flag", flag);
     Field(v, "count", count);
@@ -114,13 +115,15 @@ class Probe : public platform::Component {
 // A component a Ref<Probe> cannot name.
 class Marker : public platform::Component {
  public:
-  const char* TypeName() const override { return "Marker"; }
+  static constexpr const char* kTypeName = "Marker";
+  const char* TypeName() const override { return kTypeName; }
 };
 
 // A data asset that names another asset.
 class Palette : public platform::DataAsset {
  public:
-  const char* TypeName() const override { return "Palette"; }
+  static constexpr const char* kTypeName = "Palette";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& v) override {
     Field(v, "main", main);
     Field(v, "names", names);
@@ -144,9 +147,9 @@ inline platform::TypeRegistry& TestRegistry() {
   static platform::TypeRegistry registry = [] {
     platform::TypeRegistry made;
     platform::RegisterPlatformTypes(made);
-    made.Register<Probe>("Probe");
-    made.Register<Marker>("Marker");
-    made.Register<Palette>("Palette");
+    made.Register<Probe>();
+    made.Register<Marker>();
+    made.Register<Palette>();
     made.RegisterMethod<Probe>("Ping", &Probe::Ping);
     made.RegisterMethod<Probe>("Add", &Probe::Add);
     made.RegisterMethod<Probe>("Rename", &Probe::Rename);

@@ -4,15 +4,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/render/components/material_asset.h"
-#include "platform/ui/components/button.h"
 
 namespace platform {
 namespace {
 
 class Counter : public Component {
  public:
+  static constexpr const char* kTypeName = "Counter";
+  const char* TypeName() const override { return kTypeName; }
   void Bump() { ++bumps; }
   void Set(int32_t value) { last = value; }
   void Scale(float factor) { scaled = factor; }
@@ -30,12 +32,28 @@ class Counter : public Component {
   mutable int peeks = 0;
 };
 
+// Subtypes that forgot to name themselves: one entirely, one only in what it reports.
 class SpecialCounter : public Counter {};
+class HalfNamedCounter : public Counter {
+ public:
+  static constexpr const char* kTypeName = "HalfNamedCounter";
+};
+class Nameless : public Component {
+ public:
+  static constexpr const char* kTypeName = "";
+};
+// A data asset that takes a component's name.
+class CounterAsset : public DataAsset {
+ public:
+  static constexpr const char* kTypeName = "Counter";
+  const char* TypeName() const override { return kTypeName; }
+  void Fields(FieldVisitor&) override {}
+};
 
 TEST(TypeRegistryTest, CreatesRegisteredTypesByName) {
   TypeRegistry registry;
-  registry.Register<Counter>("Counter");
-  registry.Register<MaterialAsset>("Material");
+  registry.Register<Counter>();
+  registry.Register<MaterialAsset>();
 
   std::unique_ptr<Component> component = registry.CreateComponent("Counter");
   ASSERT_NE(component, nullptr);
@@ -57,19 +75,21 @@ TEST(TypeRegistryTest, CreatesRegisteredTypesByName) {
 
 TEST(TypeRegistryTest, RegisteringAgainIsHarmlessButClashesThrow) {
   TypeRegistry registry;
-  registry.Register<Counter>("Counter");
-  EXPECT_NO_THROW(registry.Register<Counter>("Counter"));
+  registry.Register<Counter>();
+  EXPECT_NO_THROW(registry.Register<Counter>());
   EXPECT_EQ(registry.ComponentTypeNames().size(), 1u);
 
-  EXPECT_THROW(registry.Register<SpecialCounter>("Counter"), std::logic_error);  // name taken
-  EXPECT_THROW(registry.Register<Counter>("OtherName"), std::logic_error);       // type taken
-  EXPECT_THROW(registry.Register<MaterialAsset>("Counter"), std::logic_error);   // across kinds
-  EXPECT_THROW(registry.Register<Button>(""), std::logic_error);
+  EXPECT_THROW(registry.Register<SpecialCounter>(), std::logic_error);    // name taken (inherited)
+  EXPECT_THROW(registry.Register<HalfNamedCounter>(), std::logic_error);  // reports "Counter"
+  EXPECT_THROW(registry.Register<CounterAsset>(), std::logic_error);      // taken across kinds
+  EXPECT_THROW(registry.Register<Nameless>(), std::logic_error);
+  EXPECT_EQ(registry.ComponentTypeNames(), std::vector<std::string>{"Counter"});
+  EXPECT_TRUE(registry.AssetTypeNames().empty());
 }
 
 TEST(TypeRegistryTest, BoundOperationsReceiveTheirArgument) {
   TypeRegistry registry;
-  registry.Register<Counter>("Counter");
+  registry.Register<Counter>();
   registry.RegisterMethod<Counter>("Bump", &Counter::Bump);
   registry.RegisterMethod<Counter>("Set", &Counter::Set);
   registry.RegisterMethod<Counter>("Scale", &Counter::Scale);
@@ -111,7 +131,7 @@ TEST(TypeRegistryTest, BoundOperationsReceiveTheirArgument) {
 
 TEST(TypeRegistryTest, FindsOperationsByQualifiedName) {
   TypeRegistry registry;
-  registry.Register<Counter>("Counter");
+  registry.Register<Counter>();
   registry.RegisterMethod<Counter>("Bump", &Counter::Bump);
   registry.RegisterMethod<Counter>("Set", &Counter::Set);
 
