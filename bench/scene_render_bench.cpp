@@ -107,7 +107,9 @@ void BuildBoard(Scene& scene, int size) {
       tile.SetLayer(tileLayer);
       tile.GetTransform().SetPosition(Vec3(static_cast<float>(x) - (z % 2 ? 0.5f : 0.0f), 0.0f, static_cast<float>(z) * game::kRowPitch));
       tile.GetComponent<MeshFilter>()->bounds.size = Vec3(1.0f, 0.3f, 1.1547f);
-      tile.AddComponent<HexPrismCollider>();
+      HexPrismCollider& collider = tile.AddComponent<HexPrismCollider>();
+      collider.width = 1.0f;
+      collider.height = 0.3f;
       tile.AddComponent<HighlightEffect>().SetEnabled(x == size / 2 && z == size / 2);
       SceneObject& grass = Mesh(scene, "grass", "GrassTufts", &tile.GetTransform(), {grassOne[owner], grassTwo[owner], grassOne[owner]});
       grass.SetActive(state >= 2);

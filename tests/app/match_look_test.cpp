@@ -45,6 +45,21 @@ std::string MeshOf(const nlohmann::json& object) {
   return "";
 }
 
+// The tile's collider is sized in the template, apart from its mesh; both must describe the same
+// prism, or characters would stand beside or inside the tile they see.
+TEST(MatchLookTest, TheTileColliderCoversTheTileMesh) {
+  const nlohmann::json tile = ReadAsset("templates/tile.json");
+  nlohmann::json bounds, collider;
+  for (const nlohmann::json& component : tile["components"]) {
+    if (component["type"] == "MeshFilter") bounds = component["fields"]["boundsSize"];
+    if (component["type"] == "HexPrismCollider") collider = component["fields"];
+  }
+  ASSERT_TRUE(bounds.is_array());
+  ASSERT_TRUE(collider.is_object());
+  EXPECT_FLOAT_EQ(collider.value("width", 0.0f), bounds[0].get<float>());
+  EXPECT_FLOAT_EQ(collider.value("height", 0.0f), bounds[1].get<float>());
+}
+
 // Every level's decorations stand on an island above the sea, none floats beside the board.
 TEST(MatchLookTest, DecorationsStandOnIslandsAboveTheSea) {
   const float sea = SeaLevel();

@@ -113,7 +113,11 @@ class TileTemplate : public platform::SceneTemplate {
     auto& renderer = tile.AddComponent<platform::MeshRenderer>();
     renderer.materials.resize(1);
     tile.AddComponent<platform::HighlightEffect>();
-    if (withCollider_) tile.AddComponent<platform::HexPrismCollider>();
+    if (withCollider_) {
+      auto& collider = tile.AddComponent<platform::HexPrismCollider>();
+      collider.width = mesh.bounds.size.x;
+      collider.height = mesh.bounds.size.y;
+    }
     auto& element = tile.AddComponent<GridElement>();
     element.timeToChangeState = timeToChangeState_;
     element.mesh = &mesh;

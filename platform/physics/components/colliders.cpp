@@ -11,7 +11,6 @@
 #include "platform/physics/components/hex_prism_collider.h"
 #include "platform/physics/components/physics_scene.h"
 #include "platform/physics/components/sphere_collider.h"
-#include "platform/render/components/mesh_filter.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -93,19 +92,14 @@ Shape CapsuleCollider::LocalShape() const {
 
 void HexPrismCollider::Fields(FieldVisitor& visitor) {
   Collider::Fields(visitor);
+  FieldInRange(visitor, "width", width, 0.0f, kMaxWidth);
   Field(visitor, "radius", radius);
   Field(visitor, "height", height);
 }
 
 Shape HexPrismCollider::LocalShape() const {
   const Vec3 scale = glm::abs(GetTransform().LossyScale());
-  if (radius <= 0.0f) {
-    // Sized from the tile mesh: width across the flats along x, height along y.
-    if (const MeshFilter* mesh = GetComponent<MeshFilter>()) {
-      const Bounds& b = mesh->bounds;
-      return Shape::HexPrismFromWidth(b.size.x * scale.x, std::max(b.size.y, 1e-4f) * scale.y);
-    }
-  }
+  if (width > 0.0f) return Shape::HexPrismFromWidth(width * scale.x, std::max(height, 1e-4f) * scale.y);
   return Shape::HexPrism(std::max(radius, 1e-4f) * scale.x, std::max(height, 1e-4f) * scale.y);
 }
 

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// A hexagonal prism with flat sides facing ±x and points toward ±z. With a radius of 0 it takes
-// its size from the object's mesh bounds (width across the flats = bounds x, height = bounds y).
+// A hexagonal prism with flat sides facing ±x and points toward ±z, sized by its width across the
+// flats or, when that is 0, by its radius; `height` is along y.
 class HexPrismCollider : public Collider {
  public:
   static constexpr const char* kTypeName = "HexPrismCollider";
@@ -13,6 +13,9 @@ class HexPrismCollider : public Collider {
   void Fields(FieldVisitor& visitor) override;
   Shape LocalShape() const override;
 
+  static constexpr float kMaxWidth = 1000.0f;
+
+  float width = 0.0f;   // across the flats along x; when set, it sizes the prism instead of radius
   float radius = 0.0f;  // centre to a point
   float height = 0.0f;
 };

@@ -10,7 +10,6 @@
 #include "platform/physics/components/physics.h"
 #include "platform/physics/components/rigid_body.h"
 #include "platform/physics/components/sphere_collider.h"
-#include "platform/render/components/mesh_filter.h"
 #include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
 
@@ -27,7 +26,7 @@ class TriggerLog : public Component {
 
 class PhysicsComponentsTest : public testing_support::SceneFixture {
  protected:
-  // A 4 x 4 patch of unit-width tiles whose size comes from their mesh bounds.
+  // A 4 x 4 patch of unit-width tiles, 0.2 tall.
   static void AddTiles(Scene& scene) {
     const int tiles = Layers::NameToLayer("Tiles");
     for (int z = 0; z < 4; ++z) {
@@ -35,8 +34,9 @@ class PhysicsComponentsTest : public testing_support::SceneFixture {
         SceneObject& tile = scene.CreateObject("tile " + std::to_string(x + z * 4));
         tile.SetLayer(tiles);
         tile.GetTransform().SetPosition({x * 1.0f + (z % 2) * 0.5f, 0.0f, z * 0.866f});
-        tile.AddComponent<MeshFilter>().bounds = Bounds{Vec3(0.0f), Vec3(1.0f, 0.2f, 1.1547f)};
-        tile.AddComponent<HexPrismCollider>();
+        HexPrismCollider& collider = tile.AddComponent<HexPrismCollider>();
+        collider.width = 1.0f;
+        collider.height = 0.2f;
       }
     }
   }
