@@ -8,7 +8,7 @@
 #include "game/characters/water_jet.h"
 #include "game/match/fortification_references.h"
 #include "game/match/grid_element.h"
-#include "game/match/grid_element_controller.h"
+#include "game/match/tile_states/grid_element_controller.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_char_settings.h"
 #include "game/match/level_difficulty.h"

@@ -17,7 +17,8 @@ class Layer : public platform::Reflected {
 
   void Fields(platform::FieldVisitor& visitor) override;
 
-  GridElement::State state = GridElement::State::Empty;  // a label; lookups go by list position
+  // A label read by nothing: lookups go by the entry's position in the tile's list.
+  GridElement::State state = GridElement::State::Empty;
   platform::Ref<CharacterActions> owner;
 };
 

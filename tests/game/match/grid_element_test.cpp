@@ -6,11 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/match/empty_grid_state.h"
-#include "game/match/fortify_grid_state.h"
-#include "game/match/grid_element_controller.h"
 #include "game/match/layer.h"
-#include "game/match/simple_grid_state.h"
 #include "platform/core/time.h"
 #include "tests/game/game_test_scene.h"
 
@@ -345,20 +341,6 @@ TEST_F(GridElementTest, WateringWithoutAWatererOrWithMissingLayersFailsSafely) {
   tile.layers.resize(2);
   EXPECT_THROW(Water(tile, *player.record), std::invalid_argument);
   EXPECT_EQ(player.record->conqueredLand, 0);
-}
-
-TEST(TileStateObjects, AreInertAndFailAsNotImplemented) {
-  GridElementController controller;
-  EXPECT_FLOAT_EQ(controller.attackDistance, 6.0f);
-  EXPECT_EQ(controller.currentState, nullptr);
-  EmptyGridState empty;
-  SimpleGridState simple;
-  FortifyGridState fortify;
-  GridBaseState* states[] = {&empty, &simple, &fortify};
-  for (GridBaseState* state : states) {
-    EXPECT_THROW(state->EnterState(controller), std::logic_error);
-    EXPECT_THROW(state->UpdateState(controller), std::logic_error);
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/match/grid_element_controller.h"
+#include "game/match/tile_states/grid_element_controller.h"
 
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"

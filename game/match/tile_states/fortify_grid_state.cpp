@@ -1,4 +1,4 @@
-#include "game/match/fortify_grid_state.h"
+#include "game/match/tile_states/fortify_grid_state.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/match/empty_grid_state.h"
+#include "game/match/tile_states/empty_grid_state.h"
 
 #include <stdexcept>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/match/grid_base_state.h"
+#include "game/match/tile_states/grid_base_state.h"
 
 namespace game {
 
 // Inert: every operation fails with a not-implemented error and changes nothing.
-class FortifyGridState : public GridBaseState {
+class SimpleGridState : public GridBaseState {
  public:
   void EnterState(GridElementController& gridElement) override;
   void UpdateState(GridElementController& gridElement) override;

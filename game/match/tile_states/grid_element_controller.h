@@ -14,15 +14,16 @@ class GroundOpponentState;
 class SimpleGridState;
 class WaterJet;
 
-// A tile driven by state objects. It takes no part in the match: it does nothing when it runs
-// and nothing creates its states; the fields are kept for scene files.
+// A tile driven by state objects, kept registered so scene files that name it still load (see
+// README.md in this folder). It takes no part in the match: it does nothing when it runs and
+// nothing creates its states. Its fields are only loaded, saved and dumped.
 class GridElementController : public platform::Component {
  public:
   static constexpr const char* kTypeName = "GridElementController";
   const char* TypeName() const override { return kTypeName; }
   void Fields(platform::FieldVisitor& visitor) override;
 
-  // Editor-set.
+  // Editor-set; read by nothing.
   platform::Ref<CharacterActions> character;
   float fortifyPercentage = 0.0f;
   float speed = 0.0f;
@@ -30,7 +31,7 @@ class GridElementController : public platform::Component {
   bool attackPlayer = false;
   float attackDistance = 6.0f;
 
-  // Hidden from the editor; nothing sets them.
+  // Hidden from the editor; nothing sets or reads them.
   GridBaseState* currentState = nullptr;
   EmptyGridState* Empty = nullptr;
   SimpleGridState* Simple = nullptr;

@@ -1,4 +1,4 @@
-#include "game/match/simple_grid_state.h"
+#include "game/match/tile_states/simple_grid_state.h"
 
 #include <stdexcept>
 

@@ -9,7 +9,7 @@ namespace game {
 class GridElementController;
 
 // A tile state object, laid out like the opponent states. Nothing in the match drives tiles this
-// way; see GridElement for what a tile does.
+// way and nothing creates one (see README.md in this folder); GridElement is what a tile does.
 class GridBaseState {
  public:
   virtual ~GridBaseState() = default;

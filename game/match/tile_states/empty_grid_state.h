@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/match/grid_base_state.h"
+#include "game/match/tile_states/grid_base_state.h"
 
 namespace game {
 
