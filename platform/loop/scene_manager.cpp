@@ -4,7 +4,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/render/components/render_settings.h"
 
 namespace platform {
 namespace {
@@ -50,7 +49,6 @@ void SceneManager::LoadNow(int index) {
   // The old world goes completely before the new one is built.
   scene_.reset();
   Time::Mutable().sceneTime = 0.0;
-  RenderSettings::Reset();
   scene_ = std::make_unique<Scene>(entries_[static_cast<size_t>(index)].name);
   scene_->MakeActive();
   activeIndex_ = index;

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Scene-wide look: fog, ambient light and the sky. Reset when a scene loads.
+// Scene-wide look: fog, ambient light and the sky. Each scene holds its own, starting from these
+// defaults, so a freshly loaded scene never inherits the last one's look.
 struct RenderSettings {
   enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
 
@@ -20,10 +21,8 @@ struct RenderSettings {
   Color skyTopColor{0.35f, 0.6f, 0.95f, 1.0f};
   Color skyHorizonColor{0.8f, 0.9f, 1.0f, 1.0f};
 
-  static RenderSettings& Current() {
-    static RenderSettings settings;
-    return settings;
-  }
+  // The active scene's settings; with no scene active, one set kept for scene-less drawing.
+  static RenderSettings& Current();
   static void Reset() { Current() = RenderSettings{}; }
 };
 
