@@ -1,5 +1,6 @@
 #include "game/characters/character_actions.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -63,8 +64,7 @@ void CharacterActions::OnFrame() {
 
   const bool flying = jet && jet->ActiveJet();
   if (flying) {
-    FindGridElement();
-    FindCharacter();
+    LookBelowNozzle();
   } else {
     ReleaseGridElement();
   }
@@ -87,13 +87,21 @@ void CharacterActions::ReleaseGridElement() {
   currentGridElement = nullptr;
 }
 
-void CharacterActions::FindGridElement() {
+void CharacterActions::LookBelowNozzle() {
   const platform::Transform& nozzle =
       jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
-  platform::RaycastHit hit;
-  if (platform::Physics::Raycast(nozzle.Position(), platform::math::kDown, hit,
-                                 platform::Physics::kInfinity, GridLayerMask())) {
-    platform::SceneObject& hitObject = hit.collider->GetSceneObject();
+  const uint32_t masks[] = {GridLayerMask(), platform::Layers::kAllLayers};
+  std::optional<platform::RaycastHit> below[2];
+  platform::Physics::RaycastEach(nozzle.Position(), platform::math::kDown,
+                                 platform::Physics::kInfinity, masks, below);
+  // Watering the tile moves and toggles no collider, so both answers stay true for the second.
+  FindGridElement(below[0] ? &*below[0] : nullptr);
+  FindCharacter(below[1] ? &*below[1] : nullptr);
+}
+
+void CharacterActions::FindGridElement(const platform::RaycastHit* tileBelow) {
+  if (tileBelow) {
+    platform::SceneObject& hitObject = tileBelow->collider->GetSceneObject();
     if (!currentGridElement) {
       currentGridElement = hitObject.GetComponent<GridElement>();
     } else if (&hitObject != &currentGridElement->GetSceneObject()) {
@@ -107,12 +115,9 @@ void CharacterActions::FindGridElement() {
   if (currentGridElement) currentGridElement->CharacterWatering(*this);
 }
 
-void CharacterActions::FindCharacter() {
-  const platform::Transform& nozzle =
-      jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
-  platform::RaycastHit hit;
-  if (!platform::Physics::Raycast(nozzle.Position(), platform::math::kDown, hit)) return;
-  platform::SceneObject& hitObject = hit.collider->GetSceneObject();
+void CharacterActions::FindCharacter(const platform::RaycastHit* anythingBelow) {
+  if (!anythingBelow) return;
+  platform::SceneObject& hitObject = anythingBelow->collider->GetSceneObject();
   const bool isCharacterRoot = hitObject.GetComponent<platform::CharacterCapsule>() ||
                                hitObject.GetComponent<OpponentStateManager>();
   if (!isCharacterRoot) return;

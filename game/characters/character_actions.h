@@ -14,6 +14,10 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
+namespace platform {
+struct RaycastHit;
+}
+
 namespace game {
 
 class CharacterMovement;
@@ -89,8 +93,11 @@ class CharacterActions : public platform::Component {
 
  private:
   void Kill(CharacterActions* by);
-  void FindGridElement();
-  void FindCharacter();
+  // Looks straight down from the nozzle once, for the tile and for anything at all below it.
+  void LookBelowNozzle();
+  // What lies below the nozzle on the grid layers and on any layer; null when nothing.
+  void FindGridElement(const platform::RaycastHit* tileBelow);
+  void FindCharacter(const platform::RaycastHit* anythingBelow);
   void ReleaseGridElement();
   void UpdateWateringSound();
   void SpawnSplash();

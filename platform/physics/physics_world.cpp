@@ -312,47 +312,112 @@ void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t ma
 
 std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                             float maxDistance, uint32_t layerMask) {
+  std::optional<RayHit> hit;
+  RaycastEach(origin, direction, maxDistance, std::span<const uint32_t>(&layerMask, 1),
+              std::span<std::optional<RayHit>>(&hit, 1));
+  return hit;
+}
+
+void PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                               std::span<const uint32_t> layerMasks,
+                               std::span<std::optional<RayHit>> hits) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) {
     Reject("ray must be finite with a distance of at least 0");
   }
+  if (layerMasks.size() > kMaxRayMasks || hits.size() != layerMasks.size()) {
+    Reject("a ray takes one result per layer mask, and at most " + std::to_string(kMaxRayMasks));
+  }
+  for (std::optional<RayHit>& hit : hits) hit.reset();
   const float length = glm::length(direction);
-  if (length <= 0.0f) return std::nullopt;
+  if (length <= 0.0f) return;
   const Vec3 unit = direction / length;
+  static_assert(kMaxRayMasks == 4, "one walk per number of masks below");
+  switch (layerMasks.size()) {
+    case 1: return WalkRay<1>(origin, unit, maxDistance, layerMasks.data(), hits.data());
+    case 2: return WalkRay<2>(origin, unit, maxDistance, layerMasks.data(), hits.data());
+    case 3: return WalkRay<3>(origin, unit, maxDistance, layerMasks.data(), hits.data());
+    case 4: return WalkRay<4>(origin, unit, maxDistance, layerMasks.data(), hits.data());
+    default: return;
+  }
+}
+
+template <size_t N>
+void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance,
+                           const uint32_t* layerMasks, std::optional<RayHit>* hits) {
   const Vec3 inverse{1.0f / unit.x, 1.0f / unit.y, 1.0f / unit.z};
   EnsureGrid();
   const uint32_t stamp = NextStamp();
   const bool hitTriggers = settings_.raysHitTriggers;
   shapeTests_ = 0;
 
-  bool found = false;
-  float best = maxDistance;
-  uint32_t bestIndex = 0;
-  Vec3 bestNormal{0.0f};
+  // Each mask keeps its own nearest hit and stops taking hits at the cell where a lone cast with
+  // that mask would have stopped walking, so its answer is that cast's answer.
+  struct Nearest {
+    uint32_t mask;
+    float best;
+    uint32_t index = 0;
+    Vec3 normal{0.0f};
+    bool found = false;
+    bool done = false;
+  };
+  Nearest nearest[N];
+  for (size_t q = 0; q < N; ++q) {
+    nearest[q].mask = layerMasks[q];
+    nearest[q].best = maxDistance;
+  }
+  // A lone mask never sees a cell past the one where it is done: the walk stops there.
+  const auto takes = [](const Nearest& n, int32_t layer) {
+    return (N == 1 || !n.done) && OnLayer(n.mask, layer);
+  };
+
   grid_.ForEachAlongRay(
       origin, unit, maxDistance, [&](std::span<const uint32_t> items, float, float tExit) {
         for (uint32_t item : items) {
           ColliderHot& hot = hot_[item];
           if (hot.queryStamp == stamp) continue;
           hot.queryStamp = stamp;
-          if (!hot.enabled || !OnLayer(layerMask, hot.layer)) continue;
-          if (hot.isTrigger && !hitTriggers) continue;
-          if (!hot.bounds.Inflated(kRayBoundsMargin).RayMeets(origin, inverse, best)) continue;
+          if (!hot.enabled || (hot.isTrigger && !hitTriggers)) continue;
+          // The farthest reach among the masks that take this collider: a miss there is a miss
+          // for all of them; a hit is then held against each mask's own reach.
+          float reach = -1.0f;
+          for (size_t q = 0; q < N; ++q) {
+            if (takes(nearest[q], hot.layer)) reach = std::max(reach, nearest[q].best);
+          }
+          if (!(reach >= 0.0f)) continue;
+          const Aabb loose = hot.bounds.Inflated(kRayBoundsMargin);
+          if (!loose.RayMeets(origin, inverse, reach)) continue;
           float distance;
           Vec3 normal;
           ++shapeTests_;
-          if (!colliders_[item].posed.Raycast(origin, unit, best, distance, normal)) continue;
-          if (!found || distance < best || (distance == best && item < bestIndex)) {
-            found = true;
-            best = distance;
-            bestIndex = item;
-            bestNormal = normal;
+          if (!colliders_[item].posed.Raycast(origin, unit, reach, distance, normal)) continue;
+          for (size_t q = 0; q < N; ++q) {
+            Nearest& n = nearest[q];
+            if (N > 1) {
+              if (!takes(n, hot.layer) || distance > n.best) continue;
+              if (n.best < reach && !loose.RayMeets(origin, inverse, n.best)) continue;
+            }
+            if (!n.found || distance < n.best || (distance == n.best && item < n.index)) {
+              n.found = true;
+              n.best = distance;
+              n.index = item;
+              n.normal = normal;
+            }
           }
         }
-        return !(found && best <= tExit);
+        bool open = false;
+        for (size_t q = 0; q < N; ++q) {
+          Nearest& n = nearest[q];
+          if (n.found && n.best <= tExit) n.done = true;
+          open = open || !n.done;
+        }
+        return open;
       });
-  if (!found) return std::nullopt;
-  const ColliderSlot& slot = colliders_[bestIndex];
-  return RayHit{origin + unit * best, bestNormal, best, IdOf(bestIndex), slot.def.userData};
+  for (size_t q = 0; q < N; ++q) {
+    const Nearest& n = nearest[q];
+    if (!n.found) continue;
+    hits[q] = RayHit{origin + unit * n.best, n.normal, n.best, IdOf(n.index),
+                     colliders_[n.index].def.userData};
+  }
 }
 
 // --- Character capsules ------------------------------------------------------------------

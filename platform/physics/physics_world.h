@@ -65,6 +65,12 @@ class PhysicsWorld {
   // not be unit length (a zero direction hits nothing).
   std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction,
                                 float maxDistance = kInfinity, uint32_t layerMask = kAllLayers);
+  // Several casts along the same ray in one walk: hits[i] is exactly what Raycast with
+  // layerMasks[i] returns (same collider, distance and tie-break). At most kMaxRayMasks masks;
+  // `hits` must be as long as `layerMasks`.
+  static constexpr size_t kMaxRayMasks = 4;
+  void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                   std::span<const uint32_t> layerMasks, std::span<std::optional<RayHit>> hits);
 
   // --- Character capsules ----------------------------------------------------------------
   void SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings);
@@ -153,6 +159,10 @@ class PhysicsWorld {
   void RebuildGrid();
   uint32_t NextStamp();
   void ReindexBodies();
+  // The grid walk behind RaycastEach, for a fixed number of masks so its loops unroll.
+  template <size_t N>
+  void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, const uint32_t* layerMasks,
+               std::optional<RayHit>* hits);
 
   // Collects into candidates_ the enabled non-trigger colliders near `bounds` that a mover
   // with `mask` collides with, skipping `self` (and bodies when `staticOnly`).

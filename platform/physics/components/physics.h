@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "platform/core/math.h"
 #include "platform/scene/layers.h"
@@ -29,6 +31,11 @@ class Physics {
                       float maxDistance = kInfinity, uint32_t layerMask = Layers::kAllLayers);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       uint32_t layerMask = Layers::kAllLayers);
+  // Several casts along one ray in a single walk: hits[i] is what Raycast with layerMasks[i]
+  // finds, or empty. At most PhysicsWorld::kMaxRayMasks masks, one hit slot per mask.
+  static void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                          std::span<const uint32_t> layerMasks,
+                          std::span<std::optional<RaycastHit>> hits);
   // Pushes every moved transform into the collision world now.
   static void SyncTransforms();
   // Whether ray casts hit triggers (default true).

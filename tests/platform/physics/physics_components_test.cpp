@@ -1,6 +1,7 @@
 // The collider components against the collision world: placement, queries, moves, bodies, triggers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/physics/components/box_collider.h"
@@ -57,6 +58,35 @@ TEST_F(PhysicsComponentsTest, RayFindsTheTileComponentAndFollowsDirectMoves) {
   EXPECT_FALSE(Physics::Raycast({1.0f, 5.0f, 0.0f}, {0, -1, 0}, hit));
   ASSERT_TRUE(Physics::Raycast({50.0f, 5.0f, 50.0f}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider->Name(), "tile 1");
+}
+
+// One ray, two masks: the tile layer finds the floor under a ball, any layer finds the ball,
+// each with its component and transform; a direct move is seen by the next ray.
+TEST_F(PhysicsComponentsTest, RaycastEachAnswersEachMaskWithItsComponent) {
+  SphereCollider* ball = nullptr;
+  LoadScene([&](Scene& scene) {
+    SceneObject& floor = scene.CreateObject("floor");
+    floor.SetLayer(Layers::NameToLayer("Tiles"));
+    floor.AddComponent<BoxCollider>().size = Vec3(10.0f, 1.0f, 10.0f);
+    SceneObject& ballObject = scene.CreateObject("ball");
+    ballObject.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    ball = &ballObject.AddComponent<SphereCollider>();
+    ball->radius = 0.5f;
+  });
+  const uint32_t masks[] = {Layers::GetMask({"Tiles"}), Layers::kAllLayers};
+  std::optional<RaycastHit> hits[2];
+  Physics::RaycastEach({0.0f, 5.0f, 0.0f}, {0, -1, 0}, Physics::kInfinity, masks, hits);
+  ASSERT_TRUE(hits[0] && hits[1]);
+  EXPECT_EQ(hits[0]->collider->Name(), "floor");
+  EXPECT_NEAR(hits[0]->point.y, 0.5f, 1e-5f);
+  EXPECT_EQ(hits[1]->collider, ball);
+  EXPECT_EQ(hits[1]->transform, &ball->GetTransform());
+  EXPECT_NEAR(hits[1]->distance, 2.5f, 1e-5f);
+
+  ball->GetTransform().SetPosition({3.0f, 2.0f, 0.0f});
+  Physics::RaycastEach({0.0f, 5.0f, 0.0f}, {0, -1, 0}, 3.0f, masks, hits);
+  EXPECT_FALSE(hits[0]);  // the floor lies 4.5 below, past the reach
+  EXPECT_FALSE(hits[1]);
 }
 
 TEST_F(PhysicsComponentsTest, CapsuleRestsOnTilesAndIsStoppedByAWall) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/random.h"
@@ -316,6 +319,99 @@ TEST(Raycast, GridWalkAgreesWithTestingEveryCollider) {
     EXPECT_EQ(hit->distance, best) << "ray " << i;
   }
   EXPECT_GT(hits, 200);
+}
+
+// The nearest hit by testing every collider: the lowest distance, the lowest index on a tie.
+std::optional<RayHit> NearestByTestingAll(PhysicsWorld& world, const std::vector<ColliderId>& ids,
+                                          const Vec3& origin, const Vec3& direction,
+                                          float maxDistance, uint32_t mask) {
+  const Vec3 unit = direction / glm::length(direction);
+  std::optional<RayHit> nearest;
+  for (const ColliderId id : ids) {
+    const ColliderDef& def = world.Get(id);
+    if (!def.enabled || ((mask >> def.layer) & 1u) == 0) continue;
+    if (def.isTrigger && !world.Settings().raysHitTriggers) continue;
+    float distance;
+    Vec3 normal;
+    const float reach = nearest ? nearest->distance : maxDistance;
+    if (!PosedShape::Make(def.shape, def.pose).Raycast(origin, unit, reach, distance, normal)) {
+      continue;
+    }
+    if (nearest && distance == nearest->distance) continue;  // ids are in index order
+    nearest = RayHit{origin + unit * distance, normal, distance, id, def.userData};
+  }
+  return nearest;
+}
+
+// One walk for several masks must give each mask the answer of testing every collider: the
+// same collider (ties to the lower index), distance, point and normal, in a crowd of layers,
+// triggers, disabled colliders and exact twins.
+TEST(Raycast, RaycastEachAnswersEveryMaskAsTestingEveryColliderWould) {
+  PhysicsSettings settings;
+  settings.cellSize = 1.5f;
+  PhysicsWorld world(settings);
+  Random random(11);
+  std::vector<ColliderId> ids;
+  for (int i = 0; i < 250; ++i) {
+    ColliderDef def;
+    def.shape = random.Range(0, 2) == 0 ? Shape::HexPrism(random.Range(0.3f, 1.2f), 0.5f)
+                                        : Shape::Capsule(random.Range(0.6f, 2.0f), 0.3f);
+    def.pose.position =
+        Vec3{random.Range(-8.0f, 8.0f), random.Range(-2.0f, 2.0f), random.Range(-8.0f, 8.0f)};
+    def.layer = random.Range(0, 4);
+    def.isTrigger = random.Range(0, 10) == 0;
+    ids.push_back(world.CreateCollider(def));
+    if (random.Range(0, 12) == 0) world.SetEnabled(ids.back(), false);
+    // A twin on the next layer: wherever both count, the lower index must win the tie.
+    if (i % 5 == 0) {
+      def.layer = (def.layer + 1) % 4;
+      ids.push_back(world.CreateCollider(def));
+    }
+  }
+  const uint32_t maskSets[][3] = {
+      {1u << 0, PhysicsWorld::kAllLayers, 1u << 2},
+      {0b0110u, 0b0011u, 0u},
+      {PhysicsWorld::kAllLayers, 1u << 3, 0b1010u},
+  };
+  int hits = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const Vec3 origin{random.Range(-10.0f, 10.0f), random.Range(2.5f, 5.0f),
+                      random.Range(-10.0f, 10.0f)};
+    Vec3 direction{random.Range(-0.4f, 0.4f), -1.0f, random.Range(-0.4f, 0.4f)};
+    if (i % 3 == 0) direction = math::kDown;
+    const float maxDistance = (i % 4 == 0) ? random.Range(1.0f, 8.0f) : PhysicsWorld::kInfinity;
+    world.SetRaysHitTriggers(i % 2 == 0);
+    const auto& masks = maskSets[static_cast<size_t>(i) % std::size(maskSets)];
+    std::optional<RayHit> together[3];
+    world.RaycastEach(origin, direction, maxDistance, masks, together);
+    for (size_t q = 0; q < 3; ++q) {
+      SCOPED_TRACE(testing::Message() << "ray " << i << " mask " << q);
+      const auto expected = NearestByTestingAll(world, ids, origin, direction, maxDistance, masks[q]);
+      const auto alone = world.Raycast(origin, direction, maxDistance, masks[q]);
+      ASSERT_EQ(together[q].has_value(), expected.has_value());
+      ASSERT_EQ(alone.has_value(), expected.has_value());
+      if (!expected) continue;
+      ++hits;
+      for (const RayHit* hit : {static_cast<const RayHit*>(&*together[q]), &*alone}) {
+        EXPECT_EQ(hit->collider, expected->collider);
+        EXPECT_EQ(hit->distance, expected->distance);
+        EXPECT_EQ(hit->point, expected->point);
+        EXPECT_EQ(hit->normal, expected->normal);
+      }
+    }
+  }
+  EXPECT_GT(hits, 500);
+}
+
+TEST(Raycast, RaycastEachRejectsTooManyMasksOrMismatchedSlots) {
+  PhysicsWorld world;
+  const uint32_t five[5] = {1, 2, 4, 8, 16};
+  std::optional<RayHit> slots[5];
+  EXPECT_THROW(world.RaycastEach(Vec3{0.0f}, math::kDown, 1.0f, five, slots),
+               std::invalid_argument);
+  EXPECT_THROW(world.RaycastEach(Vec3{0.0f}, math::kDown, 1.0f, std::span(five, 2),
+                                 std::span(slots, 3)),
+               std::invalid_argument);
 }
 
 TEST(Raycast, DownwardRayOnALargeBoardTestsOnlyNearbyTiles) {
