@@ -66,11 +66,23 @@ void GridElement::OnStart() {
   if (const LevelManager* manager = LevelManager::Live()) mainCharacter = manager->mainCharacter;
   highlightEffect = GetComponent<platform::HighlightEffect>();
   if (highlightEffect) highlightEffect->SetEnabled(false);
+  if (currentCharacter.Get()) WatererChanged();  // watered before its first activation
 }
 
-void GridElement::OnPhysicsStep() {
-  if (!highlightEffect) return;
-  highlightEffect->SetEnabled(mainCharacter && currentCharacter == mainCharacter);
+bool GridElement::RefreshHighlight() {
+  if (!IsActiveAndEnabled()) return false;
+  if (highlightEffect) highlightEffect->SetEnabled(mainCharacter && currentCharacter == mainCharacter);
+  return true;
+}
+
+void GridElement::WatererChanged() {
+  // The outline follows at the next physics step, in the order the board laid its tiles; a
+  // tile without a board has no step to wait for.
+  if (GridGenerator* board = GridGenerator::Live()) {
+    board->RefreshAtNextStep(*this);
+  } else {
+    RefreshHighlight();
+  }
 }
 
 void GridElement::SetId(int32_t x, int32_t z) {
@@ -82,9 +94,12 @@ void GridElement::SetId(int32_t x, int32_t z) {
 
 void GridElement::CharacterWatering(CharacterActions& character) {
   const platform::Ref<CharacterActions> watering(&character);
-  // A new waterer steps the tile at once: its timer starts full.
-  if (!(watering == currentCharacter)) t = timeToChangeState;
-  currentCharacter = watering;
+  if (!(watering == currentCharacter)) {
+    // A new waterer steps the tile at once: its timer starts full.
+    t = timeToChangeState;
+    currentCharacter = watering;
+    WatererChanged();
+  }
   // The call comes once per frame, so the timer takes the frame's game time: growth lasts the
   // same seconds at any frame rate.
   t += platform::Time::DeltaTime();
@@ -151,7 +166,11 @@ void GridElement::HandLandTo(const platform::Ref<CharacterActions>& taker) {
   simpleOwner = taker;
 }
 
-void GridElement::ReleaseWaterer() { currentCharacter = nullptr; }
+void GridElement::ReleaseWaterer() {
+  if (!currentCharacter.Get()) return;
+  currentCharacter = nullptr;
+  WatererChanged();
+}
 
 const platform::Ref<CharacterActions>& GridElement::LandOwner() const {
   static const platform::Ref<CharacterActions> kNobody;

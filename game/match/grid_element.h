@@ -26,6 +26,8 @@ class Layer;
 // owner, bursts when a rival knocks it down, and outlines itself while the player waters it.
 // The tile is the only writer of its waterer (`currentCharacter`) and its layers' owners; the
 // characters' land counts change only when it hands its land unit over (see CharacterActions).
+// It has no step hook of its own: when its waterer changes the board refreshes its outline at
+// the next physics step (GridGenerator::RefreshAtNextStep), so idle tiles cost nothing per step.
 class GridElement : public platform::Component {
  public:
   enum class State : int32_t { Empty = 0, Simple = 1, Fortified = 2, MegaFortified = 3 };
@@ -45,7 +47,6 @@ class GridElement : public platform::Component {
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;
-  void OnPhysicsStep() override;
 
   // Stores the board coordinates and the id derived from them (stride: the board's height).
   void SetId(int32_t x, int32_t z);
@@ -74,6 +75,9 @@ class GridElement : public platform::Component {
   // A random neighbour id of the tile under a random neighbour id of this one (the first draw
   // must land on the board).
   int32_t GetSecondaryNeighborId() const;
+  // Shows the outline exactly while the player is the waterer. False when the tile is not active
+  // and enabled, so it has to be asked again later.
+  bool RefreshHighlight();
   // The watering timer, seconds.
   float WateringTime() const { return t; }
 
@@ -105,6 +109,7 @@ class GridElement : public platform::Component {
   void RaiseKnock(bool byPlayer, const platform::Ref<CharacterActions>& owner) const;
   void DestroyLandVFX(const CharacterActions* owner);
   void RestartHighlight();
+  void WatererChanged();
 
   platform::Vec3 size{0.0f};
   float t = 0.0f;

@@ -80,6 +80,13 @@ GridElement& GridGenerator::CalculateNeighbors(const platform::Vec2& coordinates
   return GetGridElement(ids[static_cast<size_t>(platform::Random::Shared().Range(0, 6))]);
 }
 
+void GridGenerator::RefreshAtNextStep(GridElement& tile) {
+  // Tiles are laid column by column (see GenerateGrid).
+  const int32_t layOrder = static_cast<int32_t>(tile.coordinates.x) * height +
+                           static_cast<int32_t>(tile.coordinates.y);
+  changedTiles_.Add(tile, layOrder);
+}
+
 float GridGenerator::TileWidth() const {
   if (gridElements.empty() || !gridElements[0]) {
     throw std::logic_error("GridGenerator: the board's bounds are read before it is built");
@@ -100,6 +107,7 @@ GridGenerator::Rect GridGenerator::InsideWalls() const {
 void GridGenerator::GenerateGrid() {
   if (!gridElement) throw std::invalid_argument("GridGenerator: 'gridElement' is not set");
   gridElements.assign(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
+  changedTiles_.Reserve(gridElements.size());
   platform::Scene& scene = GetScene();
   platform::Transform* tileParent = parent.Live();
   for (int32_t x = 0; x < width; ++x) {

@@ -6,6 +6,7 @@
 
 #include "framework/foundation/singleton_component.h"
 #include "game/match/board_layout.h"
+#include "game/match/changed_tiles.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
@@ -36,6 +37,8 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   void Fields(platform::FieldVisitor& visitor) override;
   void OnCreate() override;
   void OnStart() override;
+  // Refreshes the tiles whose waterer changed since the last step.
+  void OnPhysicsStep() override { changedTiles_.RefreshAll(); }
 
   // The live board of the running scene, or nullptr.
   static GridGenerator* Live() { return InstanceRef().Live(); }
@@ -74,6 +77,9 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
     Rect Inset(float margin) const { return {minX + margin, maxX - margin, minZ + margin, maxZ - margin}; }
   };
   Rect InsideWalls() const;
+  // Has `tile` refresh its outline at the next physics step, in the order the tiles were laid.
+  void RefreshAtNextStep(GridElement& tile);
+
   // Whether the board has been laid.
   bool Built() const { return !gridElements.empty(); }
 
@@ -96,6 +102,7 @@ class GridGenerator : public framework::SingletonComponent<GridGenerator> {
   bool displace = false;
   bool rejected_ = false;  // the editor values describe no valid board; nothing is built
   std::vector<GridElement*> gridElements;
+  ChangedTiles changedTiles_;
 };
 
 }  // namespace game

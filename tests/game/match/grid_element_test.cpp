@@ -317,20 +317,43 @@ TEST_F(GridElementTest, DressesItselfInTheCurrentLayerOwnersLooks) {
   EXPECT_EQ(Base(tile), BaseOf(*opponents[0].record));
 }
 
+// The outline follows the waterer at the next physics step; a step of the tile under the
+// player restarts it at once.
 TEST_F(GridElementTest, OutlinesTheTileThePlayerIsWatering) {
   Start();
   GridElement& tile = Tile(5);
   ASSERT_TRUE(tile.highlightEffect);
-  EXPECT_FALSE(tile.highlightEffect->Enabled()) << "off from the first activation";
-  tile.currentCharacter = opponents[0].record;
+  const platform::HighlightEffect& outline = *tile.highlightEffect;
+  EXPECT_FALSE(outline.Enabled()) << "off from the first activation";
+  Water(tile, *opponents[0].record);
   StepFrames(1);
-  EXPECT_FALSE(tile.highlightEffect->Enabled());
-  tile.currentCharacter = player.record;
+  EXPECT_FALSE(outline.Enabled()) << "a rival's watering shows nothing";
+  Water(tile, *player.record);
+  EXPECT_TRUE(outline.Enabled()) << "the player's step restarts it at once";
+  tile.ReleaseWaterer();
+  EXPECT_TRUE(outline.Enabled()) << "on until the next physics step";
   StepFrames(1);
-  EXPECT_TRUE(tile.highlightEffect->Enabled());
-  tile.currentCharacter = nullptr;
+  EXPECT_FALSE(outline.Enabled());
+
+  Water(tile, *player.record);
+  Water(tile, *opponents[0].record);
+  EXPECT_TRUE(outline.Enabled()) << "a rival taking over hides it at the next physics step";
   StepFrames(1);
-  EXPECT_FALSE(tile.highlightEffect->Enabled());
+  EXPECT_FALSE(outline.Enabled());
+}
+
+TEST_F(GridElementTest, AnInactiveTileRefreshesItsOutlineOnceActiveAgain) {
+  Start();
+  GridElement& tile = Tile(5);
+  Water(tile, *player.record);
+  ASSERT_TRUE(tile.highlightEffect->Enabled());
+  tile.GetSceneObject().SetActive(false);
+  tile.ReleaseWaterer();
+  StepFrames(2);
+  EXPECT_TRUE(tile.highlightEffect->Enabled()) << "nothing runs on an inactive tile";
+  tile.GetSceneObject().SetActive(true);
+  StepFrames(1);
+  EXPECT_FALSE(tile.highlightEffect->Enabled()) << "the waiting refresh ran";
 }
 
 TEST_F(GridElementTest, WateringWithoutAWatererOrWithMissingLayersFailsSafely) {
