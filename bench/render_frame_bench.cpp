@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/render_demo/sample_frame.h"
 #include "platform/render/camera_matrices.h"
 #include "bench/offscreen_target.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render_batcher.h"
-#include "platform/render/sample_frame.h"
 
 namespace platform {
 namespace {
@@ -34,13 +34,13 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   offscreen.context->MakeCurrent();
-  SampleFrameOptions options;
+  app::SampleFrameOptions options;
   options.boardSize = static_cast<int>(state.range(0));
   options.characters = static_cast<int>(state.range(1));
   options.environment = state.range(2) != 0;
   options.saturation = static_cast<float>(state.range(3)) / 100.0f;
   RenderFrame frame;
-  SampleFrame::Build(options, frame);
+  app::SampleFrame::Build(options, frame);
   frame.ui.SetScale(UiDrawList::ScaleForScreen(kWidth, kHeight));
   for (auto _ : state) {
     offscreen.renderer->Render(frame, offscreen.target->Target());
@@ -64,11 +64,11 @@ BENCHMARK(BM_RenderFrame)
 
 // Sorting a frame's instances into batches (with culling), without any GL.
 void BM_BatchFrame(benchmark::State& state) {
-  SampleFrameOptions options;
+  app::SampleFrameOptions options;
   options.boardSize = static_cast<int>(state.range(0));
   options.characters = static_cast<int>(state.range(1));
   RenderFrame frame;
-  SampleFrame::Build(options, frame);
+  app::SampleFrame::Build(options, frame);
   RenderBatcher batcher;
   for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
     batcher.SetMesh(id, MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));

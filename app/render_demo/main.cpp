@@ -8,16 +8,16 @@
 #include <exception>
 #include <string>
 
+#include "app/render_demo/sample_frame.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/png_file.h"
-#include "platform/render/sample_frame.h"
 
 int main(int argc, char** argv) {
   std::string out = "render_demo.png";
   int width = 1080, height = 1920;
-  platform::SampleFrameOptions options;
+  app::SampleFrameOptions options;
   bool gles = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     platform::GlRenderer renderer;
     platform::GlFramebuffer target(width, height);
     platform::RenderFrame frame;
-    platform::SampleFrame::Build(options, frame);
+    app::SampleFrame::Build(options, frame);
     frame.ui.SetScale(platform::UiDrawList::ScaleForScreen(width, height));
     renderer.Render(frame, target.Target());
     platform::PngFile::Write(out, target.ReadPixels());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/render_demo/sample_frame.h"
 #include "game/match/board_layout.h"
 #include "platform/core/log.h"
 #include "platform/render/camera_matrices.h"
@@ -18,7 +19,6 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/png_file.h"
 #include "platform/render/render_frame.h"
-#include "platform/render/sample_frame.h"
 
 namespace platform {
 namespace {
@@ -401,10 +401,10 @@ TEST_P(GlRendererTest, GroundShadowsDarkenARoundPatch) {
 
 TEST_P(GlRendererTest, DrawCallsDoNotGrowWithTheBoard) {
   RenderFrame frame;
-  SampleFrame::Build({12, 6, true, true, 1.0f}, frame);
+  app::SampleFrame::Build({12, 6, true, true, 1.0f}, frame);
   renderer_->Render(frame, target_->Target());
   const RenderStats small = renderer_->LastFrameStats();
-  SampleFrame::Build({100, 50, true, true, 1.0f}, frame);
+  app::SampleFrame::Build({100, 50, true, true, 1.0f}, frame);
   renderer_->Render(frame, target_->Target());
   const RenderStats large = renderer_->LastFrameStats();
   EXPECT_LT(small.drawCalls, 40);

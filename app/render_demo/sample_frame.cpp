@@ -1,13 +1,15 @@
-#include "platform/render/sample_frame.h"
+#include "app/render_demo/sample_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace platform {
+#include "game/match/board_layout.h"
+
+namespace app {
 namespace {
 
-constexpr float kRowSpacing = 0.862f;
+using namespace platform;
 
 const Color kCharacterColors[] = {
     {0.2f, 0.55f, 0.95f, 1.0f}, {0.95f, 0.3f, 0.25f, 1.0f}, {0.98f, 0.75f, 0.15f, 1.0f},
@@ -80,7 +82,7 @@ void AddHud(RenderFrame& frame, int characters, int tiles) {
 }  // namespace
 
 Vec3 SampleFrame::TilePosition(int x, int z) {
-  return {static_cast<float>(x) - (z % 2 == 1 ? 0.5f : 0.0f), 0.0f, static_cast<float>(z) * kRowSpacing};
+  return {static_cast<float>(x) - (z % 2 == 1 ? 0.5f : 0.0f), 0.0f, static_cast<float>(z) * game::kRowPitch};
 }
 
 void SampleFrame::Build(const SampleFrameOptions& options, RenderFrame& frame) {
@@ -165,4 +167,4 @@ void SampleFrame::Build(const SampleFrameOptions& options, RenderFrame& frame) {
   if (options.hud) AddHud(frame, characters, size * size);
 }
 
-}  // namespace platform
+}  // namespace app

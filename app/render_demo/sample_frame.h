@@ -2,7 +2,7 @@
 
 #include "platform/render/render_frame.h"
 
-namespace platform {
+namespace app {
 
 struct SampleFrameOptions {
   int boardSize = 12;  // tiles per side
@@ -17,9 +17,9 @@ struct SampleFrameOptions {
 // and a HUD. Used for the renderer's benchmarks, looks and smoke tests.
 class SampleFrame {
  public:
-  static void Build(const SampleFrameOptions& options, RenderFrame& frame);
+  static void Build(const SampleFrameOptions& options, platform::RenderFrame& frame);
   // World position of tile (x, z) on a board of unit tiles (odd rows shifted half a tile to −x).
-  static Vec3 TilePosition(int x, int z);
+  static platform::Vec3 TilePosition(int x, int z);
 };
 
-}  // namespace platform
+}  // namespace app
