@@ -5,6 +5,7 @@
 
 #include "app/game_setup.h"
 #include "app/sim/headless_game.h"
+#include "game/presentation/game_look.h"
 #include "platform/core/log.h"
 #include "platform/render/scene_view/scene_renderer.h"
 
@@ -31,6 +32,7 @@ void BM_MatchFrameRender(benchmark::State& state) {
   HeadlessGame game(setup);
   game.RunFrames(20 * 60);
   platform::SceneRenderer view;
+  game::GameLook::Install(view);
   platform::RenderFrame frame;
   const int width = bench_support::kOffscreenWidth;
   const int height = bench_support::kOffscreenHeight;

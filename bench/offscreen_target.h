@@ -1,13 +1,16 @@
 #pragma once
 
-// One offscreen GL target shared by the render benchmarks (made once per process).
+// One offscreen GL target shared by the render benchmarks (made once per process). Its renderer
+// holds the game's meshes, with the ids of game::GameMesh.
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "game/presentation/game_meshes.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_library.h"
 
 namespace bench_support {
 
@@ -27,6 +30,9 @@ inline Offscreen& SharedOffscreen() {
     try {
       made.context = std::make_unique<platform::EglOffscreenContext>();
       made.renderer = std::make_unique<platform::GlRenderer>();
+      platform::MeshLibrary meshes;
+      game::GameMeshes::Register(meshes);
+      meshes.UploadTo(*made.renderer);
       made.target = std::make_unique<platform::GlFramebuffer>(kOffscreenWidth, kOffscreenHeight);
     } catch (const std::exception& error) {
       made.failure = error.what();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/render_demo/sample_frame.h"
+#include "game/presentation/game_meshes.h"
 #include "platform/render/camera_matrices.h"
 #include "bench/offscreen_target.h"
 #include "platform/render/gl/egl_offscreen_context.h"
@@ -70,8 +71,8 @@ void BM_BatchFrame(benchmark::State& state) {
   RenderFrame frame;
   app::SampleFrame::Build(options, frame);
   RenderBatcher batcher;
-  for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
-    batcher.SetMesh(id, MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));
+  for (MeshId id = 0; id < game::ToMeshId(game::GameMesh::Count); ++id) {
+    batcher.SetMesh(id, game::GameMeshes::Build(static_cast<game::GameMesh>(id)));
   }
   const Mat4 viewProjection = CameraMatrices(frame.camera, kWidth, kHeight).ViewProjection();
   for (auto _ : state) {

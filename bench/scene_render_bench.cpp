@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/match/board_layout.h"
+#include "game/presentation/game_look.h"
+#include "game/presentation/game_meshes.h"
 #include "platform/core/screen.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
@@ -27,7 +29,6 @@
 #include "platform/render/components/particle_effect.h"
 #include "platform/render/components/render_settings.h"
 #include "platform/render/components/water_beam_effect.h"
-#include "platform/render/mesh_factory.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/scene_view/scene_renderer.h"
 #include "platform/scene/layers.h"
@@ -136,9 +137,9 @@ void BuildBoard(Scene& scene, int size) {
     animator.SetBool("jet", true);
     animator.SetFloat("speed", 2.0f);
     SceneObject& tank = Mesh(scene, "tank", "WaterTank", &model.GetTransform());
-    tank.GetTransform().SetLocalPosition(character_rig::kTankMount);
+    tank.GetTransform().SetLocalPosition(game::character_rig::kTankMount);
     SceneObject& nozzle = Mesh(scene, "nozzle", "Nozzle", &model.GetTransform());
-    nozzle.GetTransform().SetLocalPosition(character_rig::kNozzleMount);
+    nozzle.GetTransform().SetLocalPosition(game::character_rig::kNozzleMount);
     SceneObject& beam = scene.CreateObject("beam", &nozzle.GetTransform());
     beam.AddComponent<WaterBeamEffect>();
     scene.CreateObject("spray", &beam.GetTransform()).AddComponent<WaterBeamEffect>().kind = WaterBeamEffect::Kind::Spray;
@@ -206,6 +207,7 @@ struct BoardScene {
 void BM_SceneFill(benchmark::State& state) {
   BoardScene board(static_cast<int>(state.range(0)));
   SceneRenderer view;
+  game::GameLook::Install(view);
   RenderFrame frame;
   for (auto _ : state) {
     view.Fill(*board.scenes.ActiveScene(), kWidth, kHeight, frame);
@@ -233,6 +235,7 @@ void BM_SceneFillAndRender(benchmark::State& state) {
   offscreen.context->MakeCurrent();
   BoardScene board(static_cast<int>(state.range(0)));
   SceneRenderer view;
+  game::GameLook::Install(view);
   RenderFrame frame;
   for (auto _ : state) {
     view.Fill(*board.scenes.ActiveScene(), kWidth, kHeight, frame);

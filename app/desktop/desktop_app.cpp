@@ -47,6 +47,7 @@ int CheckOptions(const DesktopOptions& options) {
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/scene_view/scene_renderer.h"
+#include "game/presentation/game_look.h"
 
 namespace app {
 namespace {
@@ -179,6 +180,7 @@ int RunWindow(const DesktopOptions& options, Window& window) {
   platform::SdlInput input;
   InputBackendScope inputScope(&input);
   platform::SceneRenderer view;
+  game::GameLook::Install(view, *renderer);
   platform::RenderFrame frame;
   FramePacer pacer;
 

@@ -1,4 +1,4 @@
-// Renders the renderer's sample match picture offscreen and writes it as a PNG, for looking at
+// Renders the sample match picture offscreen and writes it as a PNG, for looking at
 // the back end without the game. Usage:
 //   render_demo [--out FILE.png] [--size WxH] [--board N] [--characters N] [--saturation S]
 //               [--no-hud] [--no-environment] [--gles]
@@ -9,9 +9,11 @@
 #include <string>
 
 #include "app/render_demo/sample_frame.h"
+#include "game/presentation/game_meshes.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/png_file.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     platform::EglOffscreenContext context(gles ? platform::EglOffscreenContext::Api::Gles30
                                                : platform::EglOffscreenContext::Api::DesktopGl33);
     platform::GlRenderer renderer;
+    platform::MeshLibrary meshes;
+    game::GameMeshes::Register(meshes);
+    meshes.UploadTo(renderer);
     platform::GlFramebuffer target(width, height);
     platform::RenderFrame frame;
     app::SampleFrame::Build(options, frame);

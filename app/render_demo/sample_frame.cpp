@@ -5,11 +5,15 @@
 #include <cstdio>
 
 #include "game/match/board_layout.h"
+#include "game/presentation/game_meshes.h"
 
 namespace app {
 namespace {
 
 using namespace platform;
+using game::GameMesh;
+using game::ToMeshId;
+namespace character_rig = game::character_rig;
 
 const Color kCharacterColors[] = {
     {0.2f, 0.55f, 0.95f, 1.0f}, {0.95f, 0.3f, 0.25f, 1.0f}, {0.98f, 0.75f, 0.15f, 1.0f},
@@ -22,7 +26,7 @@ Color Scaled(const Color& c, float factor) { return {c.r * factor, c.g * factor,
 Color Mixed(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
 Color PlayerColor(int index) { return kCharacterColors[index % 6]; }
 
-MeshInstance Instance(BuiltinMesh mesh, const Mat4& world, const Color& slot0,
+MeshInstance Instance(GameMesh mesh, const Mat4& world, const Color& slot0,
                       const Color& slot1 = Color::White(), const Color& slot2 = Color::White()) {
   MeshInstance instance;
   instance.mesh = ToMeshId(mesh);
@@ -35,16 +39,16 @@ MeshInstance Instance(BuiltinMesh mesh, const Mat4& world, const Color& slot0,
 
 void AddCharacter(RenderFrame& frame, const Vec3& position, float yaw, const Color& color, bool flying) {
   const Mat4 root = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(math::AngleAxis(yaw, math::kUp));
-  frame.meshes.push_back(Instance(BuiltinMesh::CharacterBody, root, color, {1.0f, 0.85f, 0.7f, 1.0f},
+  frame.meshes.push_back(Instance(GameMesh::CharacterBody, root, color, {1.0f, 0.85f, 0.7f, 1.0f},
                                   {0.12f, 0.12f, 0.16f, 1.0f}));
   frame.meshes.back().materials[0].SetFloat(material_property::kGlossiness, 0.5f);
   const float level = flying ? 0.7f : 0.0f;
   const Mat4 tank = root * glm::translate(Mat4(1.0f), character_rig::kTankMount) *
                     glm::scale(Mat4(1.0f), Vec3(1.0f, std::max(level, 0.02f), 1.0f));
-  frame.meshes.push_back(Instance(BuiltinMesh::WaterTank, tank, {0.35f, 0.7f, 1.0f, 1.0f}));
+  frame.meshes.push_back(Instance(GameMesh::WaterTank, tank, {0.35f, 0.7f, 1.0f, 1.0f}));
   frame.meshes.back().materials[0].SetFloat(material_property::kGlossiness, 0.8f);
   const Mat4 nozzle = root * glm::translate(Mat4(1.0f), character_rig::kNozzleMount);
-  frame.meshes.push_back(Instance(BuiltinMesh::Nozzle, nozzle, {0.3f, 0.32f, 0.36f, 1.0f}));
+  frame.meshes.push_back(Instance(GameMesh::Nozzle, nozzle, {0.3f, 0.32f, 0.36f, 1.0f}));
   if (flying) {
     WaterBeam beam;
     beam.nozzle = Vec3(nozzle * Vec4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -114,7 +118,7 @@ void SampleFrame::Build(const SampleFrameOptions& options, RenderFrame& frame) {
       const int owner = static_cast<int>(angle / (2.0f * kPi) * static_cast<float>(characters)) % characters;
       const int state = (x * 7 + z * 13) % 5 == 0 ? 0 : 1 + (x + 2 * z) % 3;
       const Color color = PlayerColor(owner);
-      MeshInstance tile = Instance(BuiltinMesh::HexTile, glm::translate(Mat4(1.0f), position),
+      MeshInstance tile = Instance(GameMesh::HexTile, glm::translate(Mat4(1.0f), position),
                                    state == 0 ? kBareTile : Mixed(color, Color::White(), 0.2f));
       tile.outline = x == centerTile && z == centerTile;
       frame.meshes.push_back(tile);
@@ -123,9 +127,9 @@ void SampleFrame::Build(const SampleFrameOptions& options, RenderFrame& frame) {
                           glm::mat4_cast(math::AngleAxis(static_cast<float>((x * 3 + z) % 6) * 60.0f, math::kUp));
         const Color grassOne = Mixed(color, {0.3f, 0.75f, 0.25f, 1.0f}, 0.5f);
         const Color grassTwo = Scaled(grassOne, 0.75f);
-        frame.meshes.push_back(Instance(BuiltinMesh::GrassTufts, turn, grassOne, grassTwo, grassOne));
+        frame.meshes.push_back(Instance(GameMesh::GrassTufts, turn, grassOne, grassTwo, grassOne));
         if (state >= 3) {
-          frame.meshes.push_back(Instance(BuiltinMesh::Tree, turn, Mixed(color, {0.15f, 0.5f, 0.2f, 1.0f}, 0.75f)));
+          frame.meshes.push_back(Instance(GameMesh::Tree, turn, Mixed(color, {0.15f, 0.5f, 0.2f, 1.0f}, 0.75f)));
         }
       }
     }
@@ -142,7 +146,7 @@ void SampleFrame::Build(const SampleFrameOptions& options, RenderFrame& frame) {
     if (!flying) {
       for (int g = 0; g < 3; ++g) {
         const Vec3 spot = position + Vec3(static_cast<float>(g - 1) * 1.2f, 0.0f, 1.0f + 0.5f * static_cast<float>(g));
-        frame.meshes.push_back(Instance(BuiltinMesh::Gallon, glm::translate(Mat4(1.0f), spot),
+        frame.meshes.push_back(Instance(GameMesh::Gallon, glm::translate(Mat4(1.0f), spot),
                                         {0.55f, 0.8f, 1.0f, 1.0f}, {0.95f, 0.3f, 0.2f, 1.0f}));
       }
     }

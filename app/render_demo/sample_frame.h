@@ -17,6 +17,7 @@ struct SampleFrameOptions {
 // and a HUD. Used for the renderer's benchmarks, looks and smoke tests.
 class SampleFrame {
  public:
+  // The meshes are named by game::GameMesh ids (a renderer given the game's meshes draws it).
   static void Build(const SampleFrameOptions& options, platform::RenderFrame& frame);
   // World position of tile (x, z) on a board of unit tiles (odd rows shifted half a tile to −x).
   static platform::Vec3 TilePosition(int x, int z);

@@ -27,6 +27,7 @@
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "game/presentation/game_look.h"
 #endif
 
 namespace app {
@@ -129,6 +130,7 @@ int RunShot(const ShotOptions& options) {
 
     platform::RenderFrame frame;
     platform::SceneRenderer view;
+    game::GameLook::Install(view, renderer);
     if (platform::Scene* scene = scenes.ActiveScene()) view.Fill(*scene, options.width, options.height, frame);
     renderer.Render(frame, target.Target());
     platform::PngFile::Write(options.out, target.ReadPixels());

@@ -21,6 +21,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/services/outbox_transport.h"
 #include "platform/ui/components/label.h"
+#include "game/presentation/game_look.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ WebApp::WebApp(const Setup& setup)
   platform::Screen::SetSize(canvas_.Width(), canvas_.Height());
   platform::Screen::SetSafeAreaInsets(canvas_.SafeArea());
   renderer_ = std::make_unique<platform::GlRenderer>(setup.fontPath);
+  game::GameLook::Install(view_, *renderer_);
 
   auto source = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
   GameSetup::AddScenes(scenes_, source);

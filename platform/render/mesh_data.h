@@ -7,10 +7,13 @@
 
 namespace platform {
 
+// A mesh as renderers know it: its index among the meshes they were given.
+using MeshId = uint32_t;
+
 struct MeshVertex {
   Vec3 position{0.0f};
   Vec3 normal{0.0f, 1.0f, 0.0f};
-  Vec3 tint{1.0f};  // multiplies the slot's material colour (darker trunk under a tree material)
+  Vec3 tint{1.0f};  // multiplies the slot's material colour (a darker part under one material)
 };
 
 // One material slot: a range of the index list drawn with one material.

@@ -1,17 +1,8 @@
 #include "platform/render/null_renderer.h"
 
-#include <iterator>
-
 #include "platform/render/render_frame.h"
 
 namespace platform {
-
-NullRenderer::NullRenderer() {
-  // Only slot counts matter here, so the built-ins are not generated.
-  static constexpr int kBuiltinSlots[] = {1, 3, 1, 3, 1, 1, 2, 1, 1, 1};
-  static_assert(std::size(kBuiltinSlots) == static_cast<size_t>(BuiltinMesh::Count));
-  slotCounts_.assign(std::begin(kBuiltinSlots), std::end(kBuiltinSlots));
-}
 
 MeshId NullRenderer::AddMesh(const MeshData& mesh) {
   mesh.Validate();

@@ -10,8 +10,6 @@ namespace platform {
 // count what a drawing back end would have been given.
 class NullRenderer : public Renderer {
  public:
-  NullRenderer();
-
   std::string_view Name() const override { return "none"; }
   MeshId AddMesh(const MeshData& mesh) override;
   void Render(const RenderFrame& frame, const RenderTarget& target) override;

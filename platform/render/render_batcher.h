@@ -6,7 +6,6 @@
 
 #include "platform/core/math.h"
 #include "platform/render/mesh_data.h"
-#include "platform/render/mesh_factory.h"
 
 namespace platform {
 

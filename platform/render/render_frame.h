@@ -7,7 +7,7 @@
 #include "platform/core/color.h"
 #include "platform/core/math.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_factory.h"
+#include "platform/render/mesh_data.h"
 #include "platform/ui/draw/ui_draw_list.h"
 
 namespace platform {
@@ -67,7 +67,7 @@ inline constexpr int kMaxMaterialSlots = 3;
 
 // One drawn copy of a mesh. Slots past the mesh's own slot count are ignored.
 struct MeshInstance {
-  MeshId mesh = ToMeshId(BuiltinMesh::Box);
+  MeshId mesh = 0;
   Mat4 world{1.0f};
   std::array<Material, kMaxMaterialSlots> materials{};
   bool outline = false;  // draw the highlight outline around it

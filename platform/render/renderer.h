@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/render/mesh_data.h"
-#include "platform/render/mesh_factory.h"
 
 namespace platform {
 
@@ -29,8 +28,8 @@ struct RenderStats {
   long long triangles = 0;
 };
 
-// Draws RenderFrames. The built-in meshes are registered at construction with the ids of
-// BuiltinMesh; AddMesh adds more.
+// Draws RenderFrames. A renderer starts without meshes; AddMesh registers them with dense ids
+// (MeshLibrary::UploadTo hands it a whole library).
 class Renderer {
  public:
   virtual ~Renderer() = default;

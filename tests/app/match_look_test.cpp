@@ -10,6 +10,7 @@
 
 #include "app/game_setup.h"
 #include "app/sim/headless_game.h"
+#include "game/presentation/game_look.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/components/bobbing.h"
@@ -127,6 +128,7 @@ TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
   platform::GlRenderer renderer;
   platform::GlFramebuffer target(HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight);
   platform::SceneRenderer view;
+  game::GameLook::Install(view, renderer);
   platform::RenderFrame frame;
   view.Fill(*game.Scenes().ActiveScene(), HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight, frame);
   renderer.Render(frame, target.Target());

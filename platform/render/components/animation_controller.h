@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Named float, bool and trigger parameters on a character's model. The renderer reads them to
-// pose the model; game code only writes them. Parameters must be declared (in the file) before
+// Named float, bool and trigger parameters on a model. The scene view's model poser
+// reads them to pose the model; game code only writes them. Parameters must be declared (in the file) before
 // use; writing an undeclared one is logged once and ignored, as animation systems do.
 class AnimationController : public Component {
  public:

@@ -21,7 +21,7 @@ class MeshFilter : public Component {
   const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
-  std::string mesh;  // name of a generated mesh ("HexTile", "GrassTufts", "Tree", ...)
+  std::string mesh;  // name of a mesh in the scene view's MeshLibrary
   Bounds bounds;     // local bounds of that mesh (editor-set so headless runs need no mesh data)
 };
 

@@ -17,6 +17,7 @@
 #include "platform/render/gl/gl_mesh.h"
 #include "platform/render/gl/gl_shader.h"
 #include "platform/render/gl/gl_shader_sources.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/render_frame.h"
 #include "platform/ui/draw/font_locator.h"
 
@@ -34,6 +35,13 @@ constexpr float kSeaRingGrowth = 1.045f;
 constexpr int kSeaSegments = 112;
 constexpr float kSeaFarShare = 0.9f;
 constexpr float kSeaWaveHeight = 0.35f;
+
+// The water beam's shape: an open cylinder of radius 1 from y = 0 down to y = -1, scaled per beam.
+MeshData BeamCylinder() {
+  MeshBuilder builder;
+  builder.AddCylinder(Vec3(0.0f, -1.0f, 0.0f), 1.0f, 1.0f, 16, false);
+  return builder.Build();
+}
 
 const void* ByteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -72,14 +80,13 @@ GlRenderer::GlRenderer(const std::string& fontPath)
   uiProgram_ = std::make_unique<GlShader>("ui", src::kUiVertex, src::kUiFragment);
   CreateStaticBuffers();
   CreateSeaGrid();
-  for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
-    AddMesh(MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));
-  }
+  beamMesh_ = std::make_unique<GlMesh>(BeamCylinder());
   CheckErrors();
 }
 
 GlRenderer::~GlRenderer() {
   meshes_.clear();
+  beamMesh_.reset();
   sceneFramebuffer_.reset();
   const GLuint buffers[] = {instanceBuffer_, beamBuffer_, particleBuffer_, particleCornerBuffer_, uiBuffer_,
                             shadowBuffer_, seaVertexBuffer_, seaIndexBuffer_};
@@ -357,8 +364,8 @@ void GlRenderer::Clear(const RenderFrame& frame) {
 }
 
 void GlRenderer::DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack, const RenderFrame* litFrame) {
-  // Opaque batches go in reverse mesh order: dressings and characters before the tiles under
-  // them, so the depth test spares the tiles' hidden pixels.
+  // Opaque batches go in reverse mesh order: meshes registered later (what stands on the ground)
+  // before the earlier ones under them, so the depth test spares their hidden pixels.
   int boundVariant = -1;  // 0 = lit without fog planes, 1 = with them
   for (size_t k = 0; k < batches.size(); ++k) {
     const InstanceBatch& batch = batches[frontToBack ? batches.size() - 1 - k : k];
@@ -439,7 +446,7 @@ void GlRenderer::DrawBeams(const RenderFrame& frame) {
   UseSceneProgram(ProgramKind::Water, frame);
   // Both sides: seen from above, the near wall of the column shows its inside.
   glDisable(GL_CULL_FACE);
-  const GlMesh& beam = *meshes_[ToMeshId(BuiltinMesh::WaterBeam)];
+  const GlMesh& beam = *beamMesh_;
   beam.Bind();
   beam.AttachInstances(beamBuffer_, 0);
   CountDraw(beam.Draw(-1, static_cast<int>(beamInstances_.size())));

@@ -100,6 +100,7 @@ class GlRenderer : public Renderer {
 
   TextAtlas atlas_;
   std::vector<std::unique_ptr<GlMesh>> meshes_;
+  std::unique_ptr<GlMesh> beamMesh_;
   RenderBatcher batcher_;
   ParticleExpander particles_;
   UiBatcher uiBatcher_;

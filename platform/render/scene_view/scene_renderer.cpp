@@ -20,8 +20,6 @@
 #include "platform/render/components/render_settings.h"
 #include "platform/render/components/sea_surface.h"
 #include "platform/render/components/water_beam_effect.h"
-#include "platform/render/scene_view/character_pose.h"
-#include "platform/render/scene_view/mesh_names.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/components/canvas.h"
@@ -221,10 +219,11 @@ void SceneRenderer::FillEnvironment(RenderFrame& frame) {
 
 void SceneRenderer::FillPoses(float timeSeconds) {
   poses_.clear();
+  if (!poser_) return;
   for (const AnimationController* animator : animators_) {
     const Transform& model = animator->GetTransform();
     const float phase = static_cast<float>(StableHash(*animator) % 1024u) / 1024.0f * 2.0f * kPi;
-    const Mat4 pose = CharacterPose::Compute(CharacterPose::Read(*animator, timeSeconds, phase));
+    const Mat4 pose = poser_(*animator, timeSeconds, phase);
     if (pose == Mat4(1.0f)) continue;
     const Mat4& modelToWorld = model.LocalToWorld();
     poses_.push_back({&model, modelToWorld * pose * glm::inverse(modelToWorld)});
@@ -274,7 +273,7 @@ void SceneRenderer::FillMeshes(RenderFrame& frame) {
       continue;
     }
     if (AddFogPlaneIfOne(*renderer, *filter, frame)) continue;
-    const std::optional<MeshId> mesh = MeshNames::Find(filter->mesh);
+    const std::optional<MeshId> mesh = meshes_.Find(filter->mesh);
     if (!mesh) {
       NoteUnknownMesh(filter->mesh);
       continue;
@@ -298,7 +297,7 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFra
     Material& material = instance.materials[static_cast<size_t>(slot)];
     const MaterialAsset* asset = renderer.SharedMaterial(static_cast<size_t>(slot));
     if (!asset) {
-      material = MeshNames::DefaultMaterial(mesh, slot);
+      material = meshes_.DefaultMaterial(mesh, slot);
       continue;
     }
     material = Material(asset->color);
@@ -308,7 +307,7 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFra
 }
 
 bool SceneRenderer::AddFogPlaneIfOne(const MeshRenderer& renderer, const MeshFilter& filter, RenderFrame& frame) {
-  const bool named = filter.mesh == MeshNames::kFogPlane;
+  const bool named = filter.mesh == kFogPlaneMesh;
   const MaterialAsset* material = renderer.SharedMaterial(0);
   const float* threshold =
       material ? FindFloat(*material, material_property::kIntersectionThresholdMax) : nullptr;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/scene_view/canvas_painter.h"
 
@@ -32,7 +36,7 @@ struct SceneViewStats {
   bool camera = false;       // a main camera was found (otherwise the default view is used)
   int meshes = 0;            // mesh instances written
   int outlined = 0;          // of those, drawn with the highlight outline
-  int posed = 0;             // of those, moved by a character pose
+  int posed = 0;             // of those, moved by a model pose
   int unknownMeshes = 0;     // renderers naming no generated mesh (skipped)
   int withoutFilter = 0;     // renderers without a MeshFilter (skipped)
   int particles = 0;
@@ -45,7 +49,8 @@ struct SceneViewStats {
 
 // Turns what a scene shows into a RenderFrame, once per frame: the main camera, the scene-wide
 // render settings, the first directional light, every active mesh renderer with its materials
-// (posed by its character's animation controller, outlined under an enabled highlight effect),
+// (looked up by name in its mesh library, posed through the model poser from its animation
+// controller, outlined under an enabled highlight effect),
 // particle bursts, water beams (down to the first thing below the nozzle), ground shadows (on
 // the first thing below, or the sea), the sea, vertical-fog planes, the post-processing
 // saturation and every active canvas. It keeps no pointer into the scene
@@ -55,6 +60,18 @@ class SceneRenderer {
  public:
   // The beam falls at most this far when nothing is below its nozzle.
   static constexpr float kMaxBeamLength = 30.0f;
+  // Not a drawn mesh: a renderer naming it is a vertical-fog plane.
+  static constexpr std::string_view kFogPlaneMesh = "FogPlane";
+
+  // A model's rigid pose in its own space from its animation controller, at a time in seconds
+  // and a phase in radians that differs between models; identity leaves it as it is.
+  using ModelPoser = std::function<Mat4(const AnimationController& controller, float timeSeconds, float phase)>;
+
+  // The meshes renderers are named by; the game registers into it before the first Fill.
+  MeshLibrary& Meshes() { return meshes_; }
+  const MeshLibrary& Meshes() const { return meshes_; }
+  // How models under an animation controller are posed; without one they are not.
+  void SetModelPoser(ModelPoser poser) { poser_ = std::move(poser); }
 
   // Fills `frame` for a target of width × height pixels. The water beams ask the active scene's
   // collision world for the ground below them.
@@ -69,7 +86,7 @@ class SceneRenderer {
   enum class Kind : uint8_t {
     Other, MeshRenderer, Highlight, Particle, Beam, Volume, Canvas, Light, Animator, Sea, Shadow
   };
-  // A character model's pose, applied to the world matrices of the renderers under it.
+  // A model's pose, applied to the world matrices of the renderers under it.
   struct PosedModel {
     const Transform* model;
     Mat4 worldPose;  // model-to-world · pose · world-to-model
@@ -112,6 +129,8 @@ class SceneRenderer {
   std::vector<std::string> reportedUnknownMeshes_;
   CanvasPainter painter_;
   SceneViewStats stats_;
+  MeshLibrary meshes_;
+  ModelPoser poser_;
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/render_demo/sample_frame.h"
+#include "game/presentation/game_meshes.h"
+#include "platform/render/mesh_library.h"
 #include "game/match/board_layout.h"
 #include "platform/core/log.h"
 #include "platform/render/camera_matrices.h"
@@ -46,6 +48,9 @@ GlSetup& SetupFor(Api api) {
     try {
       setup.context = std::make_unique<EglOffscreenContext>(api);
       setup.renderer = std::make_unique<GlRenderer>();
+      MeshLibrary meshes;
+      game::GameMeshes::Register(meshes);
+      meshes.UploadTo(*setup.renderer);
       setup.target = std::make_unique<GlFramebuffer>(kSize, kSize);
     } catch (const std::exception& error) {
       setup.failure = error.what();
@@ -69,7 +74,7 @@ CameraView TopDown(float height = 10.0f) {
 
 MeshInstance Tile(const Vec3& position, const Color& color) {
   MeshInstance tile;
-  tile.mesh = ToMeshId(BuiltinMesh::HexTile);
+  tile.mesh = game::ToMeshId(game::GameMesh::HexTile);
   tile.world = glm::translate(Mat4(1.0f), position);
   tile.materials[0].color = color;
   return tile;
@@ -88,7 +93,7 @@ void BoardFrame(RenderFrame& frame) {
     }
   }
   MeshInstance character;
-  character.mesh = ToMeshId(BuiltinMesh::CharacterBody);
+  character.mesh = game::ToMeshId(game::GameMesh::CharacterBody);
   character.world = glm::translate(Mat4(1.0f), Vec3(-1.5f, 0.0f, -1.3f));
   for (Material& material : character.materials) material.color = kGreen;
   frame.meshes.push_back(character);
@@ -241,7 +246,7 @@ TEST_P(GlRendererTest, FogPlaneFillsTheVoidButStaysUnderTheBoard) {
   // reaches down through it the plane is thin, a little away it is full.
   frame.meshes.clear();
   MeshInstance pillar;
-  pillar.mesh = ToMeshId(BuiltinMesh::Box);
+  pillar.mesh = game::ToMeshId(game::GameMesh::Box);
   pillar.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -1.2f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(8.0f, 0.02f, 8.0f));
   pillar.materials[0].color = kBlue;
   frame.meshes.push_back(pillar);
@@ -352,7 +357,7 @@ TEST_P(GlRendererTest, TheSeaReachesTheHorizonAndHidesWhatLiesBelowIt) {
   frame.sea.shallow = {0.0f, 0.4f, 0.3f, 1.0f};
   // A red box entirely under the surface, right in front of the camera.
   MeshInstance sunk;
-  sunk.mesh = ToMeshId(BuiltinMesh::Box);
+  sunk.mesh = game::ToMeshId(game::GameMesh::Box);
   sunk.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -1.0f, 12.0f)) * glm::scale(Mat4(1.0f), Vec3(6.0f, 1.0f, 6.0f));
   sunk.materials[0].color = kRed;
   frame.meshes.push_back(sunk);
@@ -379,7 +384,7 @@ TEST_P(GlRendererTest, GroundShadowsDarkenARoundPatch) {
   RenderFrame frame;
   frame.camera = TopDown(6.0f);
   MeshInstance floor;
-  floor.mesh = ToMeshId(BuiltinMesh::Box);
+  floor.mesh = game::ToMeshId(game::GameMesh::Box);
   floor.world = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.5f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(20.0f, 1.0f, 20.0f));
   floor.materials[0].color = Color::White();
   frame.meshes.push_back(floor);
@@ -416,8 +421,8 @@ TEST_P(GlRendererTest, CustomMeshesDrawAndBadIdsAreSkipped) {
   MeshBuilder builder;
   builder.AddBox(Vec3(0.0f), Vec3(2.0f, 0.2f, 2.0f));
   const MeshId slab = renderer_->AddMesh(builder.Build());
-  EXPECT_GE(slab, ToMeshId(BuiltinMesh::Count));
-  MeshData broken = MeshFactory::Box();
+  EXPECT_GE(slab, game::ToMeshId(game::GameMesh::Count));
+  MeshData broken = game::GameMeshes::Box();
   broken.indices.push_back(12345);
   EXPECT_THROW(renderer_->AddMesh(broken), std::invalid_argument);
 

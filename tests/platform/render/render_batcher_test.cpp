@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/presentation/game_meshes.h"
 #include "platform/render/camera_matrices.h"
 #include "platform/render/mesh_builder.h"
-#include "platform/render/mesh_factory.h"
 #include "platform/render/render_batcher.h"
 #include "platform/render/render_frame.h"
 
@@ -14,8 +14,8 @@ namespace {
 class RenderBatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (MeshId id = 0; id < ToMeshId(BuiltinMesh::Count); ++id) {
-      batcher_.SetMesh(id, MeshFactory::Builtin(static_cast<BuiltinMesh>(id)));
+    for (MeshId id = 0; id < game::ToMeshId(game::GameMesh::Count); ++id) {
+      batcher_.SetMesh(id, game::GameMeshes::Build(static_cast<game::GameMesh>(id)));
     }
     CameraView view;
     view.position = Vec3(0, 20, -20);
@@ -23,9 +23,9 @@ class RenderBatcherTest : public ::testing::Test {
     viewProjection_ = CameraMatrices(view, 100, 100).ViewProjection();
   }
 
-  static MeshInstance At(BuiltinMesh mesh, const Vec3& position, const Color& color) {
+  static MeshInstance At(game::GameMesh mesh, const Vec3& position, const Color& color) {
     MeshInstance instance;
-    instance.mesh = ToMeshId(mesh);
+    instance.mesh = game::ToMeshId(mesh);
     instance.world = glm::translate(Mat4(1.0f), position);
     for (Material& material : instance.materials) material.color = color;
     return instance;
@@ -43,13 +43,13 @@ TEST_F(RenderBatcherTest, ABoardOfAnySizeIsOneBatchPerMeshSlot) {
     SCOPED_TRACE(size);
     std::vector<MeshInstance> frame;
     for (int i = 0; i < size * size; ++i) {
-      frame.push_back(At(BuiltinMesh::HexTile, Vec3(0.0f), i % 2 ? kRed : kBlue));
-      if (i % 3 == 0) frame.push_back(At(BuiltinMesh::GrassTufts, Vec3(0.0f), kBlue));
+      frame.push_back(At(game::GameMesh::HexTile, Vec3(0.0f), i % 2 ? kRed : kBlue));
+      if (i % 3 == 0) frame.push_back(At(game::GameMesh::GrassTufts, Vec3(0.0f), kBlue));
     }
     batcher_.Build(frame, viewProjection_, false);
     ASSERT_EQ(batcher_.OpaqueBatches().size(), 4u);  // tiles (both colours together) + 3 grass slots
     const InstanceBatch& tiles = batcher_.OpaqueBatches()[0];
-    EXPECT_EQ(tiles.mesh, ToMeshId(BuiltinMesh::HexTile));
+    EXPECT_EQ(tiles.mesh, game::ToMeshId(game::GameMesh::HexTile));
     EXPECT_EQ(tiles.count, static_cast<uint32_t>(size * size));
     // The colours travel per instance, in frame order.
     EXPECT_EQ(batcher_.Instances()[tiles.first].color, Vec4(0, 0, 1, 1));
@@ -59,7 +59,7 @@ TEST_F(RenderBatcherTest, ABoardOfAnySizeIsOneBatchPerMeshSlot) {
 }
 
 TEST_F(RenderBatcherTest, SeeThroughSlotsGoToTheBlendedBatches) {
-  MeshInstance gallon = At(BuiltinMesh::Gallon, Vec3(0.0f), kRed);
+  MeshInstance gallon = At(game::GameMesh::Gallon, Vec3(0.0f), kRed);
   gallon.materials[0].color.a = 0.5f;  // the jug is see-through, the cap is not
   const std::vector<MeshInstance> frame = {gallon};
   batcher_.Build(frame, viewProjection_, false);
@@ -72,23 +72,23 @@ TEST_F(RenderBatcherTest, SeeThroughSlotsGoToTheBlendedBatches) {
 
 TEST_F(RenderBatcherTest, CullsWhatTheCameraCannotSee) {
   const std::vector<MeshInstance> frame = {
-      At(BuiltinMesh::HexTile, Vec3(0, 0, 0), kRed),        // in view
-      At(BuiltinMesh::HexTile, Vec3(0, 0, -40), kRed),      // behind the camera
-      At(BuiltinMesh::HexTile, Vec3(500, 0, 0), kRed),      // far to the side
-      At(BuiltinMesh::HexTile, Vec3(0, 0, 5000), kRed),     // past the far plane
+      At(game::GameMesh::HexTile, Vec3(0, 0, 0), kRed),        // in view
+      At(game::GameMesh::HexTile, Vec3(0, 0, -40), kRed),      // behind the camera
+      At(game::GameMesh::HexTile, Vec3(500, 0, 0), kRed),      // far to the side
+      At(game::GameMesh::HexTile, Vec3(0, 0, 5000), kRed),     // past the far plane
   };
   batcher_.Build(frame, viewProjection_);
   EXPECT_EQ(batcher_.VisibleCount(), 1);
   EXPECT_EQ(batcher_.CulledCount(), 3);
   // Scale widens the bounds: a huge tile whose centre is off screen still reaches into view.
-  MeshInstance huge = At(BuiltinMesh::HexTile, Vec3(60, 0, 0), kRed);
+  MeshInstance huge = At(game::GameMesh::HexTile, Vec3(60, 0, 0), kRed);
   huge.world = huge.world * glm::scale(Mat4(1.0f), Vec3(100.0f));
   batcher_.Build(std::vector<MeshInstance>{huge}, viewProjection_);
   EXPECT_EQ(batcher_.VisibleCount(), 1);
 }
 
 TEST_F(RenderBatcherTest, SkipsUnknownMeshesAndCountsThem) {
-  std::vector<MeshInstance> frame = {At(BuiltinMesh::Box, Vec3(0.0f), kRed)};
+  std::vector<MeshInstance> frame = {At(game::GameMesh::Box, Vec3(0.0f), kRed)};
   frame.push_back(frame.back());
   frame.back().mesh = 999;
   batcher_.Build(frame, viewProjection_);
@@ -98,7 +98,7 @@ TEST_F(RenderBatcherTest, SkipsUnknownMeshesAndCountsThem) {
 }
 
 TEST_F(RenderBatcherTest, OutlinedInstancesGetAWholeMeshBatchToo) {
-  std::vector<MeshInstance> frame(5, At(BuiltinMesh::CharacterBody, Vec3(0.0f), kRed));
+  std::vector<MeshInstance> frame(5, At(game::GameMesh::CharacterBody, Vec3(0.0f), kRed));
   frame[1].outline = true;
   frame[3].outline = true;
   frame[3].world = glm::translate(Mat4(1.0f), Vec3(1, 0, 0));
@@ -113,7 +113,7 @@ TEST_F(RenderBatcherTest, OutlinedInstancesGetAWholeMeshBatchToo) {
 }
 
 TEST_F(RenderBatcherTest, MaterialPropertiesReachTheInstance) {
-  MeshInstance shiny = At(BuiltinMesh::Box, Vec3(0.0f), kRed);
+  MeshInstance shiny = At(game::GameMesh::Box, Vec3(0.0f), kRed);
   shiny.materials[0].SetFloat(material_property::kGlossiness, 0.9f);
   shiny.materials[0].SetFloat(material_property::kEmission, 0.25f);
   batcher_.Build(std::vector<MeshInstance>{shiny}, viewProjection_);
@@ -121,7 +121,7 @@ TEST_F(RenderBatcherTest, MaterialPropertiesReachTheInstance) {
 }
 
 TEST_F(RenderBatcherTest, SteadyFramesReuseTheirStorage) {
-  std::vector<MeshInstance> frame(300, At(BuiltinMesh::HexTile, Vec3(0.0f), kRed));
+  std::vector<MeshInstance> frame(300, At(game::GameMesh::HexTile, Vec3(0.0f), kRed));
   batcher_.Build(frame, viewProjection_);
   const GpuInstance* storage = batcher_.Instances().data();
   for (int i = 0; i < 3; ++i) batcher_.Build(frame, viewProjection_);

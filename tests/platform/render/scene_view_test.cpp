@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/presentation/game_meshes.h"
+#include "game/presentation/character_pose.h"
+#include "game/presentation/game_look.h"
 #include "game/match/board_layout.h"
 #include "platform/core/screen.h"
 #include "platform/physics/components/box_collider.h"
@@ -29,8 +32,6 @@
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/png_file.h"
-#include "platform/render/scene_view/character_pose.h"
-#include "platform/render/scene_view/mesh_names.h"
 #include "platform/render/scene_view/scene_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/components/canvas.h"
@@ -119,6 +120,7 @@ class SceneRendererTest : public testing_support::SceneFixture {
     SceneFixture::SetUp();
     RenderSettings::Reset();
     Screen::SetSize(kWidth, kHeight);
+    game::GameLook::Install(view_);
   }
   void TearDown() override { RenderSettings::Reset(); }
 
@@ -252,13 +254,13 @@ TEST_F(SceneRendererTest, RenderersBecomeInstancesWithTheirMaterialsAndMissingSl
 
   const MeshInstance* tile = InstanceAt(Vec3(1.0f, 0.0f, 0.0f));
   ASSERT_NE(tile, nullptr);
-  EXPECT_EQ(tile->mesh, ToMeshId(BuiltinMesh::HexTile));
+  EXPECT_EQ(tile->mesh, game::ToMeshId(game::GameMesh::HexTile));
   EXPECT_EQ(tile->materials[0].color, kRed);
   EXPECT_FLOAT_EQ(tile->materials[0].GetFloat(material_property::kGlossiness, 0.0f), 0.75f);
 
   const MeshInstance* grass = InstanceAt(Vec3(2.0f, 0.0f, 0.0f));
   ASSERT_NE(grass, nullptr);
-  EXPECT_EQ(grass->mesh, ToMeshId(BuiltinMesh::GrassTufts));
+  EXPECT_EQ(grass->mesh, game::ToMeshId(game::GameMesh::GrassTufts));
   EXPECT_EQ(grass->materials[1].color, kBlue);
   EXPECT_EQ(grass->materials[2].color, kRed);
 
@@ -266,9 +268,9 @@ TEST_F(SceneRendererTest, RenderersBecomeInstancesWithTheirMaterialsAndMissingSl
   const MeshInstance* body = InstanceAt(Vec3(3.0f, 0.0f, 0.0f));
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->materials[0].color, kBlue);
-  const MeshId bodyMesh = ToMeshId(BuiltinMesh::CharacterBody);
-  EXPECT_EQ(body->materials[1].color, MeshNames::DefaultMaterial(bodyMesh, 1).color);
-  EXPECT_EQ(body->materials[2].color, MeshNames::DefaultMaterial(bodyMesh, 2).color);
+  const MeshId bodyMesh = game::ToMeshId(game::GameMesh::CharacterBody);
+  EXPECT_EQ(body->materials[1].color, view_.Meshes().DefaultMaterial(bodyMesh, 1).color);
+  EXPECT_EQ(body->materials[2].color, view_.Meshes().DefaultMaterial(bodyMesh, 2).color);
 }
 
 TEST_F(SceneRendererTest, HiddenDisabledInactiveUnnamedAndUnknownRenderersAreNotDrawn) {
@@ -499,7 +501,7 @@ TEST_F(SceneRendererTest, CharacterPosesMoveTheModelAndEverythingOnItButNothingE
   EXPECT_EQ(view_.Stats().posed, 2);
   EXPECT_GT(headOf().z, 1.05f);
   EXPECT_GT(headOf().y, 1.0f);
-  EXPECT_EQ(InstanceAt(Vec3(0.0f))->mesh, ToMeshId(BuiltinMesh::HexTile));
+  EXPECT_EQ(InstanceAt(Vec3(0.0f))->mesh, game::ToMeshId(game::GameMesh::HexTile));
 
   // The fall lays it on its face, whatever else the controller says.
   controller->SetTrigger("fall");
@@ -513,10 +515,10 @@ TEST(CharacterPoseTest, WalkingSwaysWithinAModestRangeAndMoreWhenFaster) {
   const auto maxRoll = [](float speed) {
     float largest = 0.0f;
     for (int i = 0; i < 200; ++i) {
-      PoseParameters parameters;
+      game::PoseParameters parameters;
       parameters.walkSpeed = speed;
       parameters.timeSeconds = static_cast<float>(i) * 0.01f;
-      const Vec3 up = Vec3(CharacterPose::Compute(parameters) * Vec4(math::kUp, 0.0f));
+      const Vec3 up = Vec3(game::CharacterPose::Compute(parameters) * Vec4(math::kUp, 0.0f));
       largest = std::max(largest, std::fabs(up.x));
     }
     return largest;
@@ -642,6 +644,9 @@ class SceneRendererGlTest : public SceneRendererTest {
       try {
         made.context = std::make_unique<EglOffscreenContext>();
         made.renderer = std::make_unique<GlRenderer>();
+        MeshLibrary meshes;
+        game::GameMeshes::Register(meshes);
+        meshes.UploadTo(*made.renderer);
         made.target = std::make_unique<GlFramebuffer>(kWidth, kHeight);
       } catch (const std::exception& error) {
         made.failure = error.what();

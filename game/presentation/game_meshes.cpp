@@ -1,15 +1,54 @@
-#include "platform/render/mesh_factory.h"
+#include "game/presentation/game_meshes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/random.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_library.h"
 
-namespace platform {
+namespace game {
 namespace {
+
+using platform::Color;
+using platform::kDegToRad;
+using platform::Mat4;
+using platform::Material;
+using platform::MeshBuilder;
+using platform::Random;
+using platform::Vec4;
+namespace math = platform::math;
+
+constexpr size_t kMeshCount = static_cast<size_t>(GameMesh::Count);
+
+constexpr std::array<std::string_view, kMeshCount> kNames = {
+    "HexTile", "GrassTufts", "Tree", "CharacterBody", "WaterTank", "Nozzle", "Gallon", "Quad", "Box",
+};
+
+// Neutral looks that keep an unfinished scene readable: sand tiles, green dressings, a skin-toned
+// head and dark details on characters, a blue tank.
+std::vector<Material> DefaultLooks(GameMesh mesh) {
+  switch (mesh) {
+    case GameMesh::HexTile: return {Material({0.86f, 0.78f, 0.62f, 1.0f})};
+    case GameMesh::GrassTufts:
+      return {Material({0.35f, 0.7f, 0.3f, 1.0f}), Material({0.27f, 0.55f, 0.23f, 1.0f}),
+              Material({0.35f, 0.7f, 0.3f, 1.0f})};
+    case GameMesh::Tree: return {Material({0.2f, 0.55f, 0.25f, 1.0f})};
+    case GameMesh::CharacterBody:
+      return {Material(Color::White()), Material({1.0f, 0.85f, 0.7f, 1.0f}), Material({0.12f, 0.12f, 0.16f, 1.0f})};
+    case GameMesh::WaterTank: return {Material({0.35f, 0.7f, 1.0f, 1.0f})};
+    case GameMesh::Nozzle: return {Material({0.3f, 0.32f, 0.36f, 1.0f})};
+    case GameMesh::Gallon: return {Material({0.55f, 0.8f, 1.0f, 1.0f}), Material({0.95f, 0.3f, 0.2f, 1.0f})};
+    case GameMesh::Quad:
+    case GameMesh::Box:
+    case GameMesh::Count: break;
+  }
+  return {};
+}
 
 // Corner k of a hexagon with points toward ±z (and flat sides facing ±x), at height y.
 Vec3 HexCorner(float radius, int k, float y) {
@@ -52,24 +91,36 @@ void AddConifer(MeshBuilder& builder, const Vec3& base, float scale) {
 
 }  // namespace
 
-MeshData MeshFactory::Builtin(BuiltinMesh mesh) {
-  switch (mesh) {
-    case BuiltinMesh::HexTile: return HexTile();
-    case BuiltinMesh::GrassTufts: return GrassTufts();
-    case BuiltinMesh::Tree: return Tree();
-    case BuiltinMesh::CharacterBody: return CharacterBody();
-    case BuiltinMesh::WaterTank: return WaterTank();
-    case BuiltinMesh::Nozzle: return Nozzle();
-    case BuiltinMesh::Gallon: return Gallon();
-    case BuiltinMesh::WaterBeam: return WaterBeam();
-    case BuiltinMesh::Quad: return Quad();
-    case BuiltinMesh::Box: return Box();
-    case BuiltinMesh::Count: break;
+void GameMeshes::Register(platform::MeshLibrary& library) {
+  if (library.Count() != 0) throw std::logic_error("the game's meshes go into an empty mesh library");
+  for (size_t i = 0; i < kMeshCount; ++i) {
+    const GameMesh mesh = static_cast<GameMesh>(i);
+    library.Add(std::string(kNames[i]), Build(mesh), DefaultLooks(mesh));
   }
-  throw std::invalid_argument("no such built-in mesh");
 }
 
-MeshData MeshFactory::HexTile(const HexTileShape& shape) {
+std::string_view GameMeshes::NameOf(GameMesh mesh) {
+  const size_t index = static_cast<size_t>(mesh);
+  return index < kNames.size() ? kNames[index] : std::string_view{};
+}
+
+MeshData GameMeshes::Build(GameMesh mesh) {
+  switch (mesh) {
+    case GameMesh::HexTile: return HexTile();
+    case GameMesh::GrassTufts: return GrassTufts();
+    case GameMesh::Tree: return Tree();
+    case GameMesh::CharacterBody: return CharacterBody();
+    case GameMesh::WaterTank: return WaterTank();
+    case GameMesh::Nozzle: return Nozzle();
+    case GameMesh::Gallon: return Gallon();
+    case GameMesh::Quad: return Quad();
+    case GameMesh::Box: return Box();
+    case GameMesh::Count: break;
+  }
+  throw std::invalid_argument("no such game mesh");
+}
+
+MeshData GameMeshes::HexTile(const HexTileShape& shape) {
   if (shape.circumradius <= 0.0f || shape.height <= 0.0f) {
     throw std::invalid_argument("hex tile needs a positive circumradius and height");
   }
@@ -83,7 +134,7 @@ MeshData MeshFactory::HexTile(const HexTileShape& shape) {
   return builder.Build();
 }
 
-MeshData MeshFactory::GrassTufts(const HexTileShape& tile) {
+MeshData GameMeshes::GrassTufts(const HexTileShape& tile) {
   const float apothem = tile.circumradius * 0.8660254f;
   Random random(7);  // fixed seed: every tile shows the same tufts
   MeshBuilder builder;
@@ -107,7 +158,7 @@ MeshData MeshFactory::GrassTufts(const HexTileShape& tile) {
   return builder.Build();
 }
 
-MeshData MeshFactory::Tree(const HexTileShape& tile) {
+MeshData GameMeshes::Tree(const HexTileShape& tile) {
   const float apothem = tile.circumradius * 0.8660254f;
   const float scale = tile.circumradius / 0.57735027f;
   MeshBuilder builder;
@@ -117,7 +168,7 @@ MeshData MeshFactory::Tree(const HexTileShape& tile) {
   return builder.Build();
 }
 
-MeshData MeshFactory::CharacterBody() {
+MeshData GameMeshes::CharacterBody() {
   MeshBuilder builder;
   // Suit: legs, torso and arms.
   for (float side : {-1.0f, 1.0f}) {
@@ -138,20 +189,20 @@ MeshData MeshFactory::CharacterBody() {
   return builder.Build();
 }
 
-MeshData MeshFactory::WaterTank() {
+MeshData GameMeshes::WaterTank() {
   MeshBuilder builder;
   builder.AddCylinder(Vec3(0.0f), 0.12f, character_rig::kTankHeight, 14, true);
   return builder.Build();
 }
 
-MeshData MeshFactory::Nozzle() {
+MeshData GameMeshes::Nozzle() {
   MeshBuilder builder;
   const float reach = character_rig::kTankMount.y - character_rig::kNozzleMount.y;
   builder.AddFrustum(Vec3(0.0f), 0.05f, 0.08f, reach, 10, true);
   return builder.Build();
 }
 
-MeshData MeshFactory::Gallon() {
+MeshData GameMeshes::Gallon() {
   MeshBuilder builder;
   builder.AddBox(Vec3(0.0f, 0.17f, 0.0f), Vec3(0.28f, 0.34f, 0.2f));
   builder.AddBox(Vec3(0.06f, 0.38f, 0.0f), Vec3(0.05f, 0.08f, 0.05f));
@@ -161,13 +212,7 @@ MeshData MeshFactory::Gallon() {
   return builder.Build();
 }
 
-MeshData MeshFactory::WaterBeam() {
-  MeshBuilder builder;
-  builder.AddCylinder(Vec3(0.0f, -1.0f, 0.0f), 1.0f, 1.0f, 16, false);
-  return builder.Build();
-}
-
-MeshData MeshFactory::Quad() {
+MeshData GameMeshes::Quad() {
   MeshBuilder builder;
   const Vec3 corners[4] = {{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f},
                            {-0.5f, 0.0f, 0.5f}};
@@ -177,10 +222,10 @@ MeshData MeshFactory::Quad() {
   return mesh;
 }
 
-MeshData MeshFactory::Box() {
+MeshData GameMeshes::Box() {
   MeshBuilder builder;
   builder.AddBox(Vec3(0.0f), Vec3(1.0f));
   return builder.Build();
 }
 
-}  // namespace platform
+}  // namespace game

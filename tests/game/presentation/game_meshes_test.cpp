@@ -2,35 +2,37 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "platform/render/mesh_builder.h"
-#include "platform/render/mesh_factory.h"
-#include "platform/render/null_renderer.h"
+#include "game/presentation/game_meshes.h"
+#include "platform/render/mesh_library.h"
 
-namespace platform {
+namespace game {
 namespace {
 
-struct BuiltinCase {
-  BuiltinMesh mesh;
+using namespace platform;
+
+struct GameMeshCase {
+  GameMesh mesh;
   const char* name;
   int slots;
   bool closed;  // every edge shared by exactly two triangles (culling and the outline rely on it)
 };
 
-const BuiltinCase kBuiltins[] = {
-    {BuiltinMesh::HexTile, "hex tile", 1, true},
-    {BuiltinMesh::GrassTufts, "grass", 3, false},
-    {BuiltinMesh::Tree, "tree", 1, false},
-    {BuiltinMesh::CharacterBody, "character", 3, false},
-    {BuiltinMesh::WaterTank, "tank", 1, true},
-    {BuiltinMesh::Nozzle, "nozzle", 1, true},
-    {BuiltinMesh::Gallon, "gallon", 2, true},
-    {BuiltinMesh::WaterBeam, "beam", 1, false},
-    {BuiltinMesh::Quad, "quad", 1, false},
-    {BuiltinMesh::Box, "box", 1, true},
+const GameMeshCase kGameMeshes[] = {
+    {GameMesh::HexTile, "hex tile", 1, true},
+    {GameMesh::GrassTufts, "grass", 3, false},
+    {GameMesh::Tree, "tree", 1, false},
+    {GameMesh::CharacterBody, "character", 3, false},
+    {GameMesh::WaterTank, "tank", 1, true},
+    {GameMesh::Nozzle, "nozzle", 1, true},
+    {GameMesh::Gallon, "gallon", 2, true},
+    {GameMesh::Quad, "quad", 1, false},
+    {GameMesh::Box, "box", 1, true},
 };
-static_assert(std::size(kBuiltins) == static_cast<size_t>(BuiltinMesh::Count));
+static_assert(std::size(kGameMeshes) == static_cast<size_t>(GameMesh::Count));
 
 // Counts how many triangles use each undirected edge, with positions welded on a fine grid.
 std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> EdgeUse(const MeshData& mesh) {
@@ -51,10 +53,10 @@ std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, 
   return uses;
 }
 
-TEST(MeshFactory, BuiltinsAreWellFormedAndWoundOutward) {
-  for (const BuiltinCase& c : kBuiltins) {
+TEST(GameMeshes, AreWellFormedAndWoundOutward) {
+  for (const GameMeshCase& c : kGameMeshes) {
     SCOPED_TRACE(c.name);
-    const MeshData mesh = MeshFactory::Builtin(c.mesh);
+    const MeshData mesh = GameMeshes::Build(c.mesh);
     ASSERT_NO_THROW(mesh.Validate());
     EXPECT_EQ(mesh.SlotCount(), c.slots);
     for (const MeshSlot& slot : mesh.slots) EXPECT_GT(slot.indexCount, 0u);
@@ -76,20 +78,24 @@ TEST(MeshFactory, BuiltinsAreWellFormedAndWoundOutward) {
   }
 }
 
-TEST(MeshFactory, NullRendererKnowsTheBuiltinSlotCounts) {
-  // The headless renderer keeps its own table so it never generates meshes; it must agree.
-  NullRenderer renderer;
-  for (const BuiltinCase& c : kBuiltins) {
+TEST(GameMeshes, RegisterUnderTheirNamesWithTheGameMeshIds) {
+  MeshLibrary library;
+  GameMeshes::Register(library);
+  ASSERT_EQ(library.Count(), std::size(kGameMeshes));
+  for (const GameMeshCase& c : kGameMeshes) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(renderer.SlotCount(ToMeshId(c.mesh)), MeshFactory::Builtin(c.mesh).SlotCount());
+    EXPECT_EQ(library.Find(GameMeshes::NameOf(c.mesh)), ToMeshId(c.mesh));
+    EXPECT_EQ(library.Mesh(ToMeshId(c.mesh)).SlotCount(), c.slots);
   }
-  MeshBuilder builder;
-  builder.AddBox(Vec3(0.0f), Vec3(1.0f));
-  EXPECT_EQ(renderer.AddMesh(builder.Build()), ToMeshId(BuiltinMesh::Count));
+  // Unassigned slots look neutral rather than white: sand tiles, a skin-toned head.
+  EXPECT_NE(library.DefaultMaterial(ToMeshId(GameMesh::HexTile), 0).color, Color::White());
+  EXPECT_NE(library.DefaultMaterial(ToMeshId(GameMesh::CharacterBody), 1).color, Color::White());
+  // A second registration would shift every id: refused.
+  EXPECT_THROW(GameMeshes::Register(library), std::logic_error);
 }
 
-TEST(MeshFactory, HexTileMatchesTheBoardGeometry) {
-  const MeshData tile = MeshFactory::HexTile();
+TEST(GameMeshes, HexTileMatchesTheBoardGeometry) {
+  const MeshData tile = GameMeshes::HexTile();
   const MeshBounds bounds = tile.Bounds();
   // Flat-to-flat width 1 along x (the board's tile size), corner to corner along z.
   EXPECT_NEAR(bounds.Size().x, 1.0f, 1e-5f);
@@ -114,18 +120,18 @@ TEST(MeshFactory, HexTileMatchesTheBoardGeometry) {
   HexTileShape large;
   large.circumradius = 2.0f;
   large.height = 1.0f;
-  EXPECT_NEAR(MeshFactory::HexTile(large).Bounds().Size().x, 2.0f * std::sqrt(3.0f), 1e-4f);
+  EXPECT_NEAR(GameMeshes::HexTile(large).Bounds().Size().x, 2.0f * std::sqrt(3.0f), 1e-4f);
 }
 
-TEST(MeshFactory, HexTileRejectsDegenerateShapes) {
+TEST(GameMeshes, HexTileRejectsDegenerateShapes) {
   for (const HexTileShape& shape : {HexTileShape{0.0f, 0.3f, 0.0f}, HexTileShape{0.5f, -1.0f, 0.0f}}) {
-    EXPECT_THROW(MeshFactory::HexTile(shape), std::invalid_argument);
+    EXPECT_THROW(GameMeshes::HexTile(shape), std::invalid_argument);
   }
 }
 
-TEST(MeshFactory, ConvexMeshesFaceAwayFromTheirCentre) {
-  for (BuiltinMesh kind : {BuiltinMesh::HexTile, BuiltinMesh::Box, BuiltinMesh::WaterTank}) {
-    const MeshData mesh = MeshFactory::Builtin(kind);
+TEST(GameMeshes, ConvexMeshesFaceAwayFromTheirCentre) {
+  for (GameMesh kind : {GameMesh::HexTile, GameMesh::Box, GameMesh::WaterTank}) {
+    const MeshData mesh = GameMeshes::Build(kind);
     const Vec3 center = mesh.Bounds().Center();
     for (size_t t = 0; t < mesh.indices.size(); t += 3) {
       const Vec3 a = mesh.vertices[mesh.indices[t]].position;
@@ -137,16 +143,12 @@ TEST(MeshFactory, ConvexMeshesFaceAwayFromTheirCentre) {
   }
 }
 
-TEST(MeshFactory, TankEmptiesFromTheTopWhenScaled) {
+TEST(GameMeshes, TankEmptiesFromTheTopWhenScaled) {
   // The tank's level is its y scale, so its pivot must be at its bottom.
-  const MeshBounds bounds = MeshFactory::WaterTank().Bounds();
+  const MeshBounds bounds = GameMeshes::WaterTank().Bounds();
   EXPECT_NEAR(bounds.min.y, 0.0f, 1e-6f);
   EXPECT_NEAR(bounds.max.y, character_rig::kTankHeight, 1e-6f);
-  // The beam hangs from its pivot down one unit.
-  const MeshBounds beam = MeshFactory::WaterBeam().Bounds();
-  EXPECT_NEAR(beam.max.y, 0.0f, 1e-6f);
-  EXPECT_NEAR(beam.min.y, -1.0f, 1e-6f);
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace game

@@ -3,8 +3,10 @@
 #include "platform/core/math.h"
 
 namespace platform {
-
 class AnimationController;
+}
+
+namespace game {
 
 // What the procedural character animation reads from a model's controller.
 struct PoseParameters {
@@ -24,8 +26,10 @@ class CharacterPose {
   static constexpr float kFallSeconds = 0.45f;
   static constexpr float kFallDegrees = 82.0f;
 
-  static PoseParameters Read(const AnimationController& controller, float timeSeconds, float phase);
-  static Mat4 Compute(const PoseParameters& parameters);
+  static PoseParameters Read(const platform::AnimationController& controller, float timeSeconds, float phase);
+  static platform::Mat4 Compute(const PoseParameters& parameters);
+  // Read then Compute: the scene view's model pose for a character's controller.
+  static platform::Mat4 Of(const platform::AnimationController& controller, float timeSeconds, float phase);
 };
 
-}  // namespace platform
+}  // namespace game

@@ -1,12 +1,19 @@
-#include "platform/render/scene_view/character_pose.h"
+#include "game/presentation/character_pose.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/render/components/animation_controller.h"
 
-namespace platform {
+namespace game {
 namespace {
+
+using platform::AnimationController;
+using platform::kDegToRad;
+using platform::kPi;
+using platform::Mat4;
+using platform::Vec3;
+namespace math = platform::math;
 
 // Walking faster than this sways fully.
 constexpr float kFullSwaySpeed = 4.0f;
@@ -39,6 +46,10 @@ PoseParameters CharacterPose::Read(const AnimationController& controller, float 
   return parameters;
 }
 
+Mat4 CharacterPose::Of(const AnimationController& controller, float timeSeconds, float phase) {
+  return Compute(Read(controller, timeSeconds, phase));
+}
+
 Mat4 CharacterPose::Compute(const PoseParameters& p) {
   if (p.fallen) {
     return Pose(Vec3(0.0f), kFallDegrees * SmoothStep(p.fallAge / kFallSeconds), 0.0f);
@@ -56,4 +67,4 @@ Mat4 CharacterPose::Compute(const PoseParameters& p) {
   return Pose(Vec3(0.0f, bob, 0.0f), 6.0f * sway, 7.0f * sway * std::sin(step));
 }
 
-}  // namespace platform
+}  // namespace game
