@@ -194,13 +194,17 @@ void PhysicsWorld::Repose(uint32_t index) {
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose& pose) {
   ColliderSlot& slot = Checked(id);
-  slot.def.pose = ValidatedPose(pose);
+  const Pose validated = ValidatedPose(pose);
+  // Placing a collider where it already is changes nothing, and its overlaps need no new look.
+  if (Identical(validated, slot.def.pose)) return;
+  slot.def.pose = validated;
   Repose(id.index);
 }
 
 void PhysicsWorld::SetPosition(ColliderId id, const Vec3& position) {
   ColliderSlot& slot = Checked(id);
   if (!IsFinite(position)) Reject("position must be finite");
+  if (Identical(position, slot.def.pose.position)) return;
   slot.def.pose.position = position;
   Repose(id.index);
 }
@@ -463,8 +467,10 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
     position += step;
     ResolveCapsuleStep(capsule.index, position, step, moveDirection);
   }
-  slot.def.pose.position = position;
-  Repose(capsule.index);
+  if (!Identical(position, start)) {
+    slot.def.pose.position = position;
+    Repose(capsule.index);
+  }
   result.flags = capsuleFlags_;
   result.moved = position - start;
   result.contacts = capsuleContacts_;
@@ -685,6 +691,7 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
       pushOut(deepest);
     }
   }
+  if (Identical(position, slot.def.pose.position)) return;  // at rest: nothing to re-file or re-test
   slot.def.pose.position = position;
   Repose(body.collider);
 }

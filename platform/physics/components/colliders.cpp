@@ -124,7 +124,11 @@ uint8_t CharacterCapsule::Move(const Vec3& displacement) {
   physics.World().SetCharacterSettings(id_, CharacterSettings{slopeLimit, skinWidth});
   const CapsuleMove move = physics.World().MoveCapsule(id_, displacement);
   Transform& transform = GetTransform();
-  transform.SetPosition(transform.Position() + move.moved);
+  const Vec3 target = transform.Position() + move.moved;
+  const Transform* parent = transform.Parent();
+  const Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
+  // Blocked all the way (or asked to stay): the object and everything under it stay unmarked.
+  if (!Identical(local, transform.LocalPosition())) transform.SetLocalPosition(local);
   transform.ClearPhysicsSync();  // the world already holds this pose
   const float dt = Time::DeltaTime();
   velocity_ = dt > 0.0f ? move.moved / dt : Vec3(0.0f);

@@ -87,7 +87,11 @@ void PhysicsScene::StepPhysics(float step) {
     const ColliderDef& def = world_.Get(link.collider->Id());
     Transform& transform = link.collider->GetTransform();
     const Vec3 offset = transform.TransformPoint(link.collider->center) - transform.Position();
-    transform.SetPosition(def.pose.position - offset);
+    const Vec3 target = def.pose.position - offset;
+    const Transform* parent = transform.Parent();
+    const Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
+    // A body at rest leaves its object alone, so nothing under it is marked moved.
+    if (!Identical(local, transform.LocalPosition())) transform.SetLocalPosition(local);
     transform.ClearPhysicsSync();
   }
   // Triggers may spawn or destroy; copy the few events first.

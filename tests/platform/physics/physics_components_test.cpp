@@ -136,6 +136,35 @@ TEST_F(PhysicsComponentsTest, RigidBodyFallsOntoTilesAndItsObjectFollows) {
   EXPECT_NEAR(ball->GetTransform().Position().y, 2.0f, 0.02f);
 }
 
+// A body that did not move leaves its object alone: the collider below it is not queued for
+// the next sync. Once it moves, the collider below follows it into the world.
+TEST_F(PhysicsComponentsTest, ABodyAtRestMarksNothingUnderItAsMoved) {
+  SceneObject* drone = nullptr;
+  BoxCollider* skid = nullptr;
+  LoadScene([&](Scene& scene) {
+    drone = &scene.CreateObject("drone");
+    drone->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    drone->AddComponent<SphereCollider>().radius = 0.25f;
+    drone->AddComponent<RigidBody>().useGravity = false;
+    SceneObject& child = scene.CreateObject("skid", &drone->GetTransform());
+    child.GetTransform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    skid = &child.AddComponent<BoxCollider>();
+    skid->size = Vec3(0.2f);
+  });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(3);
+  EXPECT_FALSE(skid->GetTransform().NeedsPhysicsSync());
+  EXPECT_TRUE(drone->GetScene().MovedTransforms().empty());
+
+  drone->GetComponent<RigidBody>()->SetVelocity({5.0f, 0.0f, 0.0f});
+  StepFrames(1);
+  RaycastHit hit;
+  // From below, just past where the skid's side was before the move.
+  ASSERT_TRUE(Physics::Raycast({0.15f, 0.0f, 0.0f}, {0, 1, 0}, hit));
+  EXPECT_EQ(hit.collider, skid);
+  EXPECT_NEAR(hit.point.y, 1.4f, 1e-5f);
+}
+
 TEST_F(PhysicsComponentsTest, TriggerEnterReachesBothObjectsOncePerArrival) {
   SceneObject* mover = nullptr;
   TriggerLog* triggerSide = nullptr;

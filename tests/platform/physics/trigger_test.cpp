@@ -76,6 +76,29 @@ TEST_F(TriggerTest, CapsuleMovesAndBodiesBothCount) {
   EXPECT_LT(world.Get(falling).pose.position.y, 1.7f);
 }
 
+// Placing a collider exactly where it is, or a body that stays put, is no change: the next step
+// tests nothing anew and reports nothing. A real move is tested again.
+TEST_F(TriggerTest, StayingPutIsNotAChangeToTestAgain) {
+  world.SetPosition(walker, Vec3{0.0f, 1.0f, 0.0f});
+  ASSERT_EQ(StepOnce().size(), 1u);
+  const ColliderId resting = world.CreateCollider(ColliderDef{Shape::Sphere(0.2f), Pose{Vec3{3.0f}}});
+  world.AddBody(resting, BodyDef{Vec3{0.0f}, false, false});
+  StepOnce();
+  ASSERT_TRUE(StepOnce().empty());
+  ASSERT_EQ(world.LastShapeTestCount(), 0u);
+
+  const Pose at = world.Get(walker).pose;
+  world.SetPose(walker, at);
+  world.SetPosition(walker, at.position);
+  world.SetPose(gallon, world.Get(gallon).pose);
+  EXPECT_TRUE(StepOnce().empty());
+  EXPECT_EQ(world.LastShapeTestCount(), 0u);
+
+  world.SetPosition(walker, at.position + Vec3{0.01f, 0.0f, 0.0f});
+  EXPECT_TRUE(StepOnce().empty());  // still inside: no new arrival
+  EXPECT_GT(world.LastShapeTestCount(), 0u);
+}
+
 TEST_F(TriggerTest, DisablingEitherSideEndsTheOverlap) {
   world.SetPosition(walker, Vec3{0.0f, 1.0f, 0.0f});
   ASSERT_EQ(StepOnce().size(), 1u);
