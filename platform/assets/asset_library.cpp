@@ -100,12 +100,19 @@ std::shared_ptr<const LoadedTemplate> AssetLibrary::LoadTemplate(const std::stri
   if (auto cached = templates_.find(path); cached != templates_.end()) return cached->second;
   Enter(path);
   LoadingScope scope(loading_);
-  const json document = ReadJson(path);
+  auto document = std::make_shared<const json>(ReadJson(path));
   HierarchyParser parser(*this, path);
-  parser.ParseObject(document, "");
+  parser.ParseObject(*document, "");
   auto loaded = std::make_shared<const LoadedTemplate>(path, parser.Finish());
   templates_.emplace(path, loaded);
+  templateDocuments_.emplace(path, std::move(document));
   return loaded;
+}
+
+std::shared_ptr<const json> AssetLibrary::TemplateDocument(const std::string& requested) {
+  const std::string path = Normalize(requested);
+  LoadTemplate(path);
+  return templateDocuments_.at(path);
 }
 
 HierarchyPrototype AssetLibrary::ParseScene(const std::string& requested) {
@@ -114,7 +121,7 @@ HierarchyPrototype AssetLibrary::ParseScene(const std::string& requested) {
   LoadingScope scope(loading_);
   const json document = ReadJson(path);
   if (!document.is_object()) throw AssetError(path, "", "expected a scene {\"objects\": [...]}");
-  HierarchyParser parser(*this, path);
+  HierarchyParser parser(*this, path, true);
   bool hasObjects = false;
   for (auto item = document.begin(); item != document.end(); ++item) {
     const std::string at = JsonFieldReader::Child("", item.key());

@@ -46,6 +46,9 @@ class AssetLibrary {
 
   // A template file: one object tree.
   std::shared_ptr<const LoadedTemplate> LoadTemplate(const std::string& path);
+  // The document of a template file, loaded (and so checked) as LoadTemplate does; scenes that
+  // instance the template read its objects again with their overrides.
+  std::shared_ptr<const nlohmann::json> TemplateDocument(const std::string& path);
 
   // A scene file, {"objects": [...]}, parsed and checked but not built.
   HierarchyPrototype ParseScene(const std::string& path);
@@ -69,6 +72,7 @@ class AssetLibrary {
   const TypeRegistry& registry_;
   std::unordered_map<std::string, std::shared_ptr<DataAsset>> assets_;
   std::unordered_map<std::string, std::shared_ptr<const LoadedTemplate>> templates_;
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templateDocuments_;
   std::vector<std::string> loading_;
 };
 

@@ -67,10 +67,6 @@ std::string JsonFieldReader::Child(const std::string& location, std::string_view
   return result;
 }
 
-void JsonFieldReader::Fail(const std::string& location, const std::string& reason) const {
-  throw AssetError(file_, location, reason);
-}
-
 float JsonFieldReader::ReadFloat(const json& node, const std::string& file, const std::string& location) {
   if (!node.is_number()) throw AssetError(file, location, Expected("a number", node));
   const double value = node.get<double>();
@@ -138,36 +134,76 @@ void JsonFieldReader::Read(Component& target, const json* fields, const std::str
   ReadFields(target, fields, location);
 }
 
-void JsonFieldReader::PushObject(const json* node, std::string location) {
-  if (frames_.size() >= kMaxDepth) Fail(location, "records nested more than " + std::to_string(kMaxDepth) + " deep");
-  if (node && !node->is_object()) Fail(location, Expected("an object", *node));
-  frames_.push_back({node, std::move(location), false, {}});
+void JsonFieldReader::Read(Component& target, const Layer& base, const Layer& over) {
+  PushObject(base, over);
+  target.Fields(*this);
+  PopObject();
+}
+
+void JsonFieldReader::PushObject(Layer base, Layer over) {
+  const Layer& deepest = over.fields ? over : base;
+  if (frames_.size() >= kMaxDepth) {
+    throw AssetError(*deepest.file, deepest.location, "records nested more than " + std::to_string(kMaxDepth) + " deep");
+  }
+  for (const Layer* layer : {&base, &over}) {
+    if (layer->fields && !layer->fields->is_object()) {
+      throw AssetError(*layer->file, layer->location, Expected("an object", *layer->fields));
+    }
+  }
+  frames_.push_back({std::move(base), std::move(over), false, {}});
+}
+
+void JsonFieldReader::CheckKnown(const Layer& layer, const std::vector<std::string>& used) const {
+  if (!layer.fields) return;
+  for (auto item = layer.fields->begin(); item != layer.fields->end(); ++item) {
+    bool known = false;
+    for (const std::string& name : used) known = known || name == item.key();
+    if (!known) throw AssetError(*layer.file, Child(layer.location, item.key()), "unknown field '" + item.key() + "'");
+  }
 }
 
 void JsonFieldReader::PopObject() {
   const Frame& frame = frames_.back();
-  if (frame.node) {
-    for (auto item = frame.node->begin(); item != frame.node->end(); ++item) {
-      bool known = false;
-      for (const std::string& used : frame.used) known = known || used == item.key();
-      if (!known) Fail(Child(frame.location, item.key()), "unknown field '" + item.key() + "'");
-    }
+  if (!frame.element) {
+    CheckKnown(frame.over, frame.used);
+    CheckKnown(frame.base, frame.used);
   }
   frames_.pop_back();
 }
 
-const json* JsonFieldReader::Lookup(const char* name, std::string& location) {
+JsonFieldReader::Found JsonFieldReader::Lookup(const char* name) {
   Frame& frame = frames_.back();
-  if (!frame.node) return nullptr;
   if (frame.element) {
-    location = frame.location;
-    return frame.node;
+    if (!frame.base.fields) return {};
+    return {frame.base.fields, frame.base.location, frame.base.file, frame.base.scope};
   }
   frame.used.emplace_back(name);
-  auto found = frame.node->find(name);
-  if (found == frame.node->end()) return nullptr;
-  location = Child(frame.location, name);
-  return &*found;
+  for (const Layer* layer : {&frame.over, &frame.base}) {
+    if (!layer->fields) continue;
+    auto found = layer->fields->find(name);
+    if (found != layer->fields->end()) return {&*found, Child(layer->location, name), layer->file, layer->scope};
+  }
+  return {};
+}
+
+void JsonFieldReader::LookupRecord(const char* name, Layer& base, Layer& over) {
+  Frame& frame = frames_.back();
+  const auto step = [&](const Layer& from, Layer& to) {
+    to.file = from.file;
+    to.scope = from.scope;
+    to.location = frame.element ? from.location : Child(from.location, name);
+    if (!from.fields) return;
+    if (frame.element) {
+      to.fields = from.fields;
+    } else if (auto found = from.fields->find(name); found != from.fields->end()) {
+      to.fields = &*found;
+    }
+  };
+  if (!frame.element) frame.used.emplace_back(name);
+  step(frame.base, base);
+  step(frame.over, over);
+  // A record in the base layer is still read (its defaults recorded) when it gives nothing.
+  if (!base.file) base.file = &file_;
 }
 
 void JsonFieldReader::Record(FieldTape::Value value) {
@@ -175,120 +211,112 @@ void JsonFieldReader::Record(FieldTape::Value value) {
 }
 
 void JsonFieldReader::Visit(const char* name, bool& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) value = ReadBool(*node, file_, at);
+  if (const Found found = Lookup(name)) value = ReadBool(*found.node, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, int32_t& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) value = ReadInt(*node, file_, at);
+  if (const Found found = Lookup(name)) value = ReadInt(*found.node, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, float& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) value = ReadFloat(*node, file_, at);
+  if (const Found found = Lookup(name)) value = ReadFloat(*found.node, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::VisitBounded(const char* name, int32_t& value, int32_t least, int32_t most) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
-    value = ReadInt(*node, file_, at);
+  if (const Found found = Lookup(name)) {
+    value = ReadInt(*found.node, *found.file, found.location);
     if (value < least || value > most) {
-      Fail(at, std::to_string(value) + " is out of range (" + std::to_string(least) + " to " + std::to_string(most) + ")");
+      throw AssetError(*found.file, found.location, std::to_string(value) + " is out of range (" +
+                                                        std::to_string(least) + " to " + std::to_string(most) + ")");
     }
   }
   Record(value);
 }
 
 void JsonFieldReader::VisitBounded(const char* name, float& value, float least, float most) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
-    value = ReadFloat(*node, file_, at);
+  if (const Found found = Lookup(name)) {
+    value = ReadFloat(*found.node, *found.file, found.location);
     if (!(value >= least && value <= most)) {
-      Fail(at, node->dump() + " is out of range (" + FormatNumber(least) + " to " + FormatNumber(most) + ")");
+      throw AssetError(*found.file, found.location, found.node->dump() + " is out of range (" +
+                                                        FormatNumber(least) + " to " + FormatNumber(most) + ")");
     }
   }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) value = ReadString(*node, file_, at);
+  if (const Found found = Lookup(name)) value = ReadString(*found.node, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec2& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) ReadFloats(*node, &value.x, 2, 0, file_, at);
+  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 2, 0, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec3& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) ReadFloats(*node, &value.x, 3, 0, file_, at);
+  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 3, 0, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec4& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) ReadFloats(*node, &value.x, 4, 0, file_, at);
+  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 4, 0, *found.file, found.location);
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Quat& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
+  if (const Found found = Lookup(name)) {
     Vec3 degrees{0.0f};
-    ReadFloats(*node, &degrees.x, 3, 0, file_, at);
+    ReadFloats(*found.node, &degrees.x, 3, 0, *found.file, found.location);
     value = math::FromEulerDegrees(degrees);
   }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Color& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
+  if (const Found found = Lookup(name)) {
     float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    ReadFloats(*node, rgba, 4, 1, file_, at);
+    ReadFloats(*found.node, rgba, 4, 1, *found.file, found.location);
     value = {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
-    if (!node->is_array()) Fail(at, Expected("an array of keys", *node));
+  if (const Found found = Lookup(name)) {
+    const json& node = *found.node;
+    const std::string& file = *found.file;
+    if (!node.is_array()) throw AssetError(file, found.location, Expected("an array of keys", node));
     std::vector<AnimationCurve::Key> keys;
-    for (size_t i = 0; i < node->size(); ++i) {
-      const json& entry = (*node)[i];
-      const std::string keyAt = Child(at, std::to_string(i));
-      if (!entry.is_object()) Fail(keyAt, Expected("a key object", entry));
+    for (size_t i = 0; i < node.size(); ++i) {
+      const json& entry = node[i];
+      const std::string keyAt = Child(found.location, std::to_string(i));
+      if (!entry.is_object()) throw AssetError(file, keyAt, Expected("a key object", entry));
       AnimationCurve::Key key;
       for (auto item = entry.begin(); item != entry.end(); ++item) {
         const std::string itemAt = Child(keyAt, item.key());
         if (item.key() == "time") {
-          key.time = ReadFloat(*item, file_, itemAt);
+          key.time = ReadFloat(*item, file, itemAt);
         } else if (item.key() == "value") {
-          key.value = ReadFloat(*item, file_, itemAt);
+          key.value = ReadFloat(*item, file, itemAt);
         } else if (item.key() == "inTangent") {
-          key.inTangent = ReadFloat(*item, file_, itemAt);
+          key.inTangent = ReadFloat(*item, file, itemAt);
         } else if (item.key() == "outTangent") {
-          key.outTangent = ReadFloat(*item, file_, itemAt);
+          key.outTangent = ReadFloat(*item, file, itemAt);
         } else if (item.key() == "mode") {
-          const std::string mode = ReadString(*item, file_, itemAt);
+          const std::string mode = ReadString(*item, file, itemAt);
           if (mode == "Linear") {
             key.mode = AnimationCurve::KeyMode::Linear;
           } else if (mode == "Hermite") {
             key.mode = AnimationCurve::KeyMode::Hermite;
           } else {
-            Fail(itemAt, "unknown key mode '" + mode + "' (Linear or Hermite)");
+            throw AssetError(file, itemAt, "unknown key mode '" + mode + "' (Linear or Hermite)");
           }
         } else {
-          Fail(itemAt, "unknown key field '" + item.key() + "'");
+          throw AssetError(file, itemAt, "unknown key field '" + item.key() + "'");
         }
       }
       keys.push_back(key);
@@ -299,55 +327,64 @@ void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
 }
 
 void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& info) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
+  if (const Found found = Lookup(name)) {
+    const json& node = *found.node;
+    const std::string& file = *found.file;
     // Only listed values are taken, by name or by number: code indexes tables with them.
-    const EnumEntry* found = nullptr;
-    if (node->is_string()) {
-      const std::string& text = node->get_ref<const std::string&>();
-      for (size_t i = 0; i < info.count && !found; ++i) {
-        if (text == info.entries[i].name) found = &info.entries[i];
+    const EnumEntry* entry = nullptr;
+    if (node.is_string()) {
+      const std::string& text = node.get_ref<const std::string&>();
+      for (size_t i = 0; i < info.count && !entry; ++i) {
+        if (text == info.entries[i].name) entry = &info.entries[i];
       }
-      if (!found) Fail(at, "unknown value '" + text + "' (one of: " + EnumChoices(info) + ")");
-    } else if (node->is_number()) {
-      const int32_t number = ReadInt(*node, file_, at);
-      for (size_t i = 0; i < info.count && !found; ++i) {
-        if (number == info.entries[i].value) found = &info.entries[i];
+      if (!entry) throw AssetError(file, found.location, "unknown value '" + text + "' (one of: " + EnumChoices(info) + ")");
+    } else if (node.is_number()) {
+      const int32_t number = ReadInt(node, file, found.location);
+      for (size_t i = 0; i < info.count && !entry; ++i) {
+        if (number == info.entries[i].value) entry = &info.entries[i];
       }
-      if (!found) Fail(at, "value " + std::to_string(number) + " is out of range (one of: " + EnumChoices(info) + ")");
+      if (!entry) {
+        throw AssetError(file, found.location, "value " + std::to_string(number) + " is out of range (one of: " +
+                                                   EnumChoices(info) + ")");
+      }
     } else {
-      Fail(at, Expected("a name or a number", *node));
+      throw AssetError(file, found.location, Expected("a name or a number", node));
     }
-    value = found->value;
+    value = entry->value;
   }
   Record(FieldTape::EnumValue{value});
 }
 
-std::string JsonFieldReader::ReferencedFile(const json& node, const char* key, const std::string& location) const {
+std::string JsonFieldReader::ReferencedFile(const Found& found, const char* key) const {
+  const json& node = *found.node;
   if (node.is_null()) return {};
   if (!node.is_object() || node.size() != 1 || !node.contains(key)) {
-    Fail(location, std::string("expected {\"") + key + "\": \"<file>\"} or null, found " + KindOf(node));
+    throw AssetError(*found.file, found.location,
+                     std::string("expected {\"") + key + "\": \"<file>\"} or null, found " + KindOf(node));
   }
-  const std::string at = Child(location, key);
-  const std::string written = ReadString(node.at(key), file_, at);
+  const std::string at = Child(found.location, key);
+  const std::string written = ReadString(node.at(key), *found.file, at);
   std::string normalized;
   std::string error;
-  if (!NormalizeAssetPath(written, normalized, error)) Fail(at, error);
+  if (!NormalizeAssetPath(written, normalized, error)) throw AssetError(*found.file, at, error);
   return normalized;
 }
 
 void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
-  std::string at;
-  const json* node = Lookup(name, at);
-  if (node && !node->is_null()) {
-    if (!collected_.refs) Fail(at, "data assets cannot refer to scene objects");
-    if (!node->is_object() || node->size() != 1 || !node->contains("ref")) {
-      Fail(at, std::string("expected {\"ref\": \"<object path>\"} or null, found ") + KindOf(*node));
+  const Found found = Lookup(name);
+  if (found && !found.node->is_null()) {
+    const json& node = *found.node;
+    const std::string& file = *found.file;
+    if (!collected_.refs) throw AssetError(file, found.location, "data assets cannot refer to scene objects");
+    if (!node.is_object() || node.size() != 1 || !node.contains("ref")) {
+      throw AssetError(file, found.location,
+                       std::string("expected {\"ref\": \"<object path>\"} or null, found ") + KindOf(node));
     }
-    const std::string path = ReadString(node->at("ref"), file_, Child(at, "ref"));
-    if (path.empty()) Fail(Child(at, "ref"), "empty object path");
+    const std::string at = Child(found.location, "ref");
+    const std::string path = ReadString(node.at("ref"), file, at);
+    if (path.empty()) throw AssetError(file, at, "empty object path");
     collected_.refs->push_back(
-        {collected_.tape->values.size(), path, Child(at, "ref"), slot.TargetMatcher(), slot.TargetType()});
+        {collected_.tape->values.size(), path, at, slot.TargetMatcher(), slot.TargetType(), found.scope});
   }
   // The reference is wired when a copy is built; the prototype's own stays empty.
   slot.Clear();
@@ -355,39 +392,28 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
 }
 
 void JsonFieldReader::VisitAsset(const char* name, AssetSlot& slot) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
-    const std::string path = ReferencedFile(*node, "asset", at);
+  if (const Found found = Lookup(name)) {
+    const std::string path = ReferencedFile(found, "asset");
     std::shared_ptr<DataAsset> asset;
-    if (!path.empty()) {
-      try {
-        asset = library_.LoadAsset(path);
-      } catch (const AssetError& error) {
-        throw error.ReferencedFrom(file_, at);
-      }
-    }
+    if (!path.empty()) asset = LoadReferenced(found, [&] { return library_.LoadAsset(path); });
     if (!slot.Assign(asset)) {
       const AssetType* wanted = library_.Registry().FindAssetType(slot.Type());
-      Fail(at, path + " holds a " + std::string(library_.Registry().NameOf(*asset)) + "; this field takes a " +
-                   (wanted ? wanted->name : std::string(slot.AssetType())));
+      throw AssetError(*found.file, found.location,
+                       path + " holds a " + std::string(library_.Registry().NameOf(*asset)) + "; this field takes a " +
+                           (wanted ? wanted->name : std::string(slot.AssetType())));
     }
   }
   Record(slot.Current());
 }
 
 void JsonFieldReader::VisitTemplate(const char* name, TemplateRef& value) {
-  std::string at;
-  if (const json* node = Lookup(name, at)) {
-    const std::string path = ReferencedFile(*node, "template", at);
+  if (const Found found = Lookup(name)) {
+    const std::string path = ReferencedFile(found, "template");
     if (path.empty()) {
       value.Reset(nullptr);
       value.SetPath({});
     } else {
-      try {
-        value.Reset(library_.LoadTemplate(path));
-      } catch (const AssetError& error) {
-        throw error.ReferencedFrom(file_, at);
-      }
+      value.Reset(LoadReferenced(found, [&] { return library_.LoadTemplate(path); }));
       value.SetPath(path);
     }
   }
@@ -395,46 +421,48 @@ void JsonFieldReader::VisitTemplate(const char* name, TemplateRef& value) {
 }
 
 void JsonFieldReader::VisitEvent(const char* name, EventSlot& event) {
-  std::string at;
-  const json* node = Lookup(name, at);
+  const Found found = Lookup(name);
   FieldTape::EventValue range;
   if (collected_.tape) range.first = static_cast<uint32_t>(collected_.tape->listeners.size());
   std::vector<EventBinding>& bindings = event.Event().Bindings();
   bindings.clear();
-  if (node && !node->is_null()) {
-    if (!collected_.tape) Fail(at, "data assets cannot bind events");
-    if (!node->is_array()) Fail(at, Expected("an array of bindings", *node));
-    for (size_t i = 0; i < node->size(); ++i) {
-      const json& entry = (*node)[i];
-      const std::string entryAt = Child(at, std::to_string(i));
-      if (!entry.is_object()) Fail(entryAt, Expected("a binding {target, component, method}", entry));
+  if (found && !found.node->is_null()) {
+    const json& node = *found.node;
+    const std::string& file = *found.file;
+    if (!collected_.tape) throw AssetError(file, found.location, "data assets cannot bind events");
+    if (!node.is_array()) throw AssetError(file, found.location, Expected("an array of bindings", node));
+    for (size_t i = 0; i < node.size(); ++i) {
+      const json& entry = node[i];
+      const std::string entryAt = Child(found.location, std::to_string(i));
+      if (!entry.is_object()) throw AssetError(file, entryAt, Expected("a binding {target, component, method}", entry));
       EventBinding binding;
       for (auto item = entry.begin(); item != entry.end(); ++item) {
         const std::string itemAt = Child(entryAt, item.key());
         if (item.key() == "target") {
-          binding.target = ReadString(*item, file_, itemAt);
+          binding.target = ReadString(*item, file, itemAt);
         } else if (item.key() == "component") {
-          binding.component = ReadString(*item, file_, itemAt);
+          binding.component = ReadString(*item, file, itemAt);
         } else if (item.key() == "method") {
-          binding.method = ReadString(*item, file_, itemAt);
+          binding.method = ReadString(*item, file, itemAt);
         } else {
-          Fail(itemAt, "unknown binding field '" + item.key() + "'");
+          throw AssetError(file, itemAt, "unknown binding field '" + item.key() + "'");
         }
       }
-      if (binding.target.empty()) Fail(entryAt, "binding has no target");
+      if (binding.target.empty()) throw AssetError(file, entryAt, "binding has no target");
       const TypeRegistry& registry = library_.Registry();
       const ComponentType* type = registry.FindComponentType(binding.component);
-      if (!type) Fail(Child(entryAt, "component"), "unknown component type '" + binding.component + "'");
+      if (!type) throw AssetError(file, Child(entryAt, "component"), "unknown component type '" + binding.component + "'");
       const BindableMethod* method = registry.FindMethod(binding.component, binding.method);
       if (!method) {
-        Fail(Child(entryAt, "method"), binding.component + " has no bindable operation '" + binding.method + "'");
+        throw AssetError(file, Child(entryAt, "method"),
+                         binding.component + " has no bindable operation '" + binding.method + "'");
       }
       if (method->argument != ArgKind::None && method->argument != event.Argument()) {
-        Fail(Child(entryAt, "method"), binding.component + "." + binding.method + " takes " +
-                                           ArgKindName(method->argument) + " but the event passes " +
-                                           ArgKindName(event.Argument()));
+        throw AssetError(file, Child(entryAt, "method"),
+                         binding.component + "." + binding.method + " takes " + ArgKindName(method->argument) +
+                             " but the event passes " + ArgKindName(event.Argument()));
       }
-      collected_.bindings->push_back({collected_.tape->listeners.size(), entryAt});
+      collected_.bindings->push_back({collected_.tape->listeners.size(), entryAt, found.scope});
       collected_.tape->listeners.push_back({binding, -1, type, method});
       bindings.push_back(std::move(binding));
       ++range.count;
@@ -444,26 +472,34 @@ void JsonFieldReader::VisitEvent(const char* name, EventSlot& event) {
 }
 
 void JsonFieldReader::VisitRecord(const char* name, Reflected& record) {
-  std::string at;
-  const json* node = Lookup(name, at);
-  if (!node) at = Child(frames_.back().location, name);
-  PushObject(node, at);
+  Layer base;
+  Layer over;
+  LookupRecord(name, base, over);
+  PushObject(std::move(base), std::move(over));
   record.Fields(*this);
   PopObject();
 }
 
 void JsonFieldReader::VisitList(const char* name, ListSlot& list) {
-  std::string at;
-  const json* node = Lookup(name, at);
-  if (!node) at = Child(frames_.back().location, name);
-  if (node && !node->is_array()) Fail(at, Expected("an array", *node));
-  if (node) list.Resize(node->size());
+  Found found = Lookup(name);
+  if (!found) {
+    // No value given: the list keeps its default elements, placed (for messages) in the base layer.
+    const Frame& frame = frames_.back();
+    found.location = Child(frame.base.location, name);
+    found.file = frame.base.file ? frame.base.file : &file_;
+    found.scope = frame.base.scope;
+  }
+  if (found && !found.node->is_array()) throw AssetError(*found.file, found.location, Expected("an array", *found.node));
+  if (found) list.Resize(found.node->size());
   const size_t size = list.Size();
   Record(FieldTape::ListValue{static_cast<uint32_t>(size)});
-  if (frames_.size() >= kMaxDepth) Fail(at, "lists nested more than " + std::to_string(kMaxDepth) + " deep");
+  if (frames_.size() >= kMaxDepth) {
+    throw AssetError(*found.file, found.location, "lists nested more than " + std::to_string(kMaxDepth) + " deep");
+  }
   for (size_t i = 0; i < size; ++i) {
-    const std::string elementAt = Child(at, std::to_string(i));
-    frames_.push_back({node ? &(*node)[i] : nullptr, elementAt, node != nullptr, {}});
+    const std::string elementAt = Child(found.location, std::to_string(i));
+    Layer element{found ? &(*found.node)[i] : nullptr, elementAt, found.file, found.scope};
+    frames_.push_back({std::move(element), {}, true, {}});
     list.VisitElement(*this, i);
     frames_.pop_back();
   }

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/assets/asset_error.h"
 #include "platform/assets/field_tape.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/scene/component.h"
@@ -30,10 +31,20 @@ class JsonFieldReader final : public FieldVisitor {
     std::string location;  // JSON pointer of the field
     RefSlot::Matcher matcher = nullptr;
     std::type_index type = typeid(void);
+    uint32_t scope = 0;  // the caller's label for where the path was written (see Layer)
   };
   struct PendingBinding {
     size_t listener = 0;   // index into the tape's listeners
     std::string location;  // JSON pointer of the binding
+    uint32_t scope = 0;
+  };
+  // Field values from one file: the object at `location` in `file`. References written there
+  // are collected with `scope`, so the caller can resolve them against that file's objects.
+  struct Layer {
+    const nlohmann::json* fields = nullptr;
+    std::string location;
+    const std::string* file = nullptr;
+    uint32_t scope = 0;
   };
   struct Collected {
     FieldTape* tape = nullptr;
@@ -49,6 +60,11 @@ class JsonFieldReader final : public FieldVisitor {
   // `location` in the file.
   void Read(Reflected& target, const nlohmann::json* fields, const std::string& location);
   void Read(Component& target, const nlohmann::json* fields, const std::string& location);
+  // Reads `target`'s fields from `over` where it gives them and from `base` elsewhere (a
+  // template's component and an instance's override of it). Records merge field by field; a
+  // list or any other value given in `over` replaces the base's whole. Unknown keys in either
+  // layer are refused at their own file and pointer.
+  void Read(Component& target, const Layer& base, const Layer& over);
 
   void Visit(const char* name, bool& value) override;
   void Visit(const char* name, int32_t& value) override;
@@ -82,29 +98,48 @@ class JsonFieldReader final : public FieldVisitor {
   static std::string Child(const std::string& location, std::string_view key);
 
  private:
-  // Where the visitor stands: an object whose keys are fields, a single element of a list, or
-  // nothing (defaults are recorded as they are).
+  // Where the visitor stands: an object whose keys are fields (from up to two layers, `over`
+  // winning), a single element of a list, or nothing (defaults are recorded as they are).
   struct Frame {
-    const nlohmann::json* node = nullptr;
-    std::string location;
+    Layer base;
+    Layer over;
     bool element = false;
     std::vector<std::string> used;
+  };
+  // A value found for a field: the node, its pointer, and the file and scope it came from.
+  struct Found {
+    const nlohmann::json* node = nullptr;
+    std::string location;
+    const std::string* file = nullptr;
+    uint32_t scope = 0;
+    explicit operator bool() const { return node != nullptr; }
   };
 
   template <typename T>
   void ReadFields(T& target, const nlohmann::json* fields, const std::string& location) {
-    PushObject(fields, location);
+    PushObject({fields, location, &file_, 0}, {});
     target.Fields(*this);
     PopObject();
   }
-  // The value given for field `name` in the current frame, or nullptr when there is none.
-  const nlohmann::json* Lookup(const char* name, std::string& location);
-  void PushObject(const nlohmann::json* node, std::string location);
+  // The value given for field `name` in the current frame; empty when there is none.
+  Found Lookup(const char* name);
+  // Both layers' values for record field `name`, each an empty layer where that one gives none.
+  void LookupRecord(const char* name, Layer& base, Layer& over);
+  void PushObject(Layer base, Layer over);
   void PopObject();
+  void CheckKnown(const Layer& layer, const std::vector<std::string>& used) const;
   void Record(FieldTape::Value value);
-  [[noreturn]] void Fail(const std::string& location, const std::string& reason) const;
   // Path of a referenced file from {"<key>": "path"} or null; empty for null.
-  std::string ReferencedFile(const nlohmann::json& node, const char* key, const std::string& location) const;
+  std::string ReferencedFile(const Found& found, const char* key) const;
+  // Loads a referenced file; its errors note where it was named.
+  template <typename Load>
+  auto LoadReferenced(const Found& found, Load load) const -> decltype(load()) {
+    try {
+      return load();
+    } catch (const AssetError& error) {
+      throw error.ReferencedFrom(*found.file, found.location);
+    }
+  }
 
   AssetLibrary& library_;
   const std::string& file_;

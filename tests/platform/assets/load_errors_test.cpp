@@ -22,6 +22,15 @@ std::string ProbeScene(const std::string& fields, const std::string& more = "") 
 
 const std::string kMarkerB = R"({"name": "B", "components": [{"type": "Marker"}]})";
 
+const char* kUnitTemplate = R"({"name": "U", "components": [{"type": "Probe"}],
+                                 "children": [{"name": "Arm", "components": [{"type": "Probe"}]}]})";
+const std::map<std::string, std::string> kUnit = {{"templates/u.json", kUnitTemplate}};
+
+// A scene whose only object instances `templateFile` with `overrides` (override entries).
+std::string Instance(const std::string& overrides, const std::string& templateFile = "templates/u.json") {
+  return R"({"objects": [{"template": ")" + templateFile + R"(", "overrides": [)" + overrides + "]}]}";
+}
+
 struct BadFile {
   const char* label;
   std::string scene;                            // contents of scenes/bad.json (empty: no such file)
@@ -130,6 +139,37 @@ std::vector<BadFile> BadFiles() {
       {"bad field inside a data asset", ProbeScene(R"({"material": {"asset": "data/m.json"}})"),
        {{"data/m.json", R"({"type": "Material", "fields": {"color": [1, 1]}})"}}, "data/m.json", "/fields/color",
        "expected an array of 3 or 4 numbers"},
+      {"instance of a missing template", Instance("", "templates/none.json"), {}, "templates/none.json", "",
+       "file not found (referenced from scenes/bad.json at /objects/0/template)"},
+      {"override of a field the component lacks", Instance(R"({"component": "Probe", "fields": {"sped": 1}})"),
+       kUnit, "scenes/bad.json", "/objects/0/overrides/0/fields/sped", "unknown field 'sped'"},
+      {"override of a nested field the record lacks",
+       Instance(R"({"component": "Probe", "fields": {"home": {"lable": "x"}}})"), kUnit, "scenes/bad.json",
+       "/objects/0/overrides/0/fields/home/lable", "unknown field 'lable'"},
+      {"override of a component the object lacks", Instance(R"({"object": "Arm", "component": "Marker"})"), kUnit,
+       "scenes/bad.json", "/objects/0/overrides/0/component", "object 'Arm' of templates/u.json has no Marker"},
+      {"override of an object the template lacks", Instance(R"({"object": "Leg", "component": "Probe"})"), kUnit,
+       "scenes/bad.json", "/objects/0/overrides/0/object", "templates/u.json has no object 'Leg'"},
+      {"override of one of two alike components",
+       Instance(R"({"component": "Marker"})", "templates/twin.json"),
+       {{"templates/twin.json", R"({"name": "T", "components": [{"type": "Marker"}, {"type": "Marker"}]})"}},
+       "scenes/bad.json", "/objects/0/overrides/0/component", "has 2 Marker components"},
+      {"two overrides of one component",
+       Instance(R"({"component": "Probe", "fields": {}}, {"object": "", "component": "Probe"})"), kUnit,
+       "scenes/bad.json", "/objects/0/overrides/1", "a second override of Probe on the root of templates/u.json"},
+      {"override value of the wrong type", Instance(R"({"component": "Probe", "fields": {"count": "many"}})"), kUnit,
+       "scenes/bad.json", "/objects/0/overrides/0/fields/count", "expected an integer, found a string"},
+      {"override path that leads nowhere", Instance(R"({"component": "Probe", "fields": {"peer": {"ref": "Unit/Arm"}}})"),
+       kUnit, "scenes/bad.json", "/objects/0/overrides/0/fields/peer/ref", "dangling reference 'Unit/Arm'"},
+      {"instance with children of its own",
+       R"({"objects": [{"template": "templates/u.json", "children": []}]})", kUnit, "scenes/bad.json",
+       "/objects/0/children", "unknown instance field 'children'"},
+      {"instance position far off", R"({"objects": [{"template": "templates/u.json", "position": [0, 0, 2e6]}]})",
+       kUnit, "scenes/bad.json", "/objects/0/position/2", "coordinate beyond"},
+      {"template that instances another", R"({"objects": [{"template": "templates/outer.json"}]})",
+       {{"templates/outer.json", R"({"name": "O", "children": [{"template": "templates/u.json"}]})"},
+        {"templates/u.json", kUnitTemplate}},
+       "templates/outer.json", "/children/0/template", "a template cannot instance another"},
       {"file outside the asset folder", ProbeScene(R"({"material": {"asset": "../secret.json"}})"), {},
        "scenes/bad.json", badField + "/material/asset", "leaves the asset folder"},
   };
