@@ -9,6 +9,15 @@ void LeaderboardItem::Fields(platform::FieldVisitor& visitor) {
   Field(visitor, "isDead", isDead);
 }
 
+bool LeaderboardItem::TakeStanding(int32_t rank, double percent, std::string_view name) {
+  if (shown_ && rank == shownRank_ && percent == shownPercent_ && name == shownName_) return false;
+  shown_ = true;
+  shownRank_ = rank;
+  shownPercent_ = percent;
+  shownName_.assign(name);
+  return true;
+}
+
 void LeaderboardItem::OnCreate() { leaderboardImage = GetComponent<platform::Image>(); }
 
 }  // namespace game

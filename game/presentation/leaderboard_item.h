@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "platform/assets/field_visitor.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
@@ -19,6 +23,9 @@ class LeaderboardItem : public platform::Component {
 
   // The row's background: the image on the row's own object.
   platform::Image* LeaderboardImage() const { return leaderboardImage.Live(); }
+  // Notes the standing the row's text is about to show; false when it shows that one already,
+  // so the HUD formats the text only when a rank, share or name changes.
+  bool TakeStanding(int32_t rank, double percent, std::string_view name);
 
   platform::Ref<platform::Label> text;
   platform::Ref<platform::Image> color;
@@ -26,6 +33,11 @@ class LeaderboardItem : public platform::Component {
 
  private:
   platform::Ref<platform::Image> leaderboardImage;
+  // The standing the text was last written for (none yet while `shown_` is false).
+  bool shown_ = false;
+  int32_t shownRank_ = 0;
+  double shownPercent_ = 0.0;
+  std::string shownName_;
 };
 
 }  // namespace game

@@ -37,10 +37,18 @@ constexpr platform::Color kDeadRowBackground{0.5f, 0.5f, 0.5f, 1.0f};
 // The timer text fits a small fixed buffer, so the per-step text allocates nothing.
 constexpr size_t kTextCapacity = 32;
 
-size_t WriteTime(char* out, size_t capacity, float seconds) {
-  const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-  const int rest = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
-  const int written = std::snprintf(out, capacity, "%d:%02d", minutes, rest);
+// The whole minutes and seconds a clock shows for `seconds`, rounded down.
+struct ClockFace {
+  int minutes;
+  int rest;
+};
+
+ClockFace FaceOf(float seconds) {
+  return {static_cast<int>(std::floor(seconds / 60.0f)), static_cast<int>(std::floor(std::fmod(seconds, 60.0f)))};
+}
+
+size_t WriteTime(char* out, size_t capacity, ClockFace face) {
+  const int written = std::snprintf(out, capacity, "%d:%02d", face.minutes, face.rest);
   return written < 0 ? 0 : std::min(static_cast<size_t>(written), capacity - 1);
 }
 
@@ -74,7 +82,7 @@ void UIManager::Fields(platform::FieldVisitor& visitor) {
 
 std::string UIManager::SecondsToMinutes(float seconds) {
   char text[kTextCapacity];
-  return std::string(text, WriteTime(text, sizeof text, seconds));
+  return std::string(text, WriteTime(text, sizeof text, FaceOf(seconds)));
 }
 
 std::string UIManager::LeaderboardText(int32_t rank, double percent, std::string_view name) {
@@ -142,8 +150,14 @@ void UIManager::RaiseTick(float before, float after) {
 
 void UIManager::WriteTimer() {
   if (!timer) return;
+  // The text changes once a second: format it only then.
+  const ClockFace face = FaceOf(t);
+  if (timerShown_ && face.minutes == timerMinutes_ && face.rest == timerSeconds_) return;
+  timerShown_ = true;
+  timerMinutes_ = face.minutes;
+  timerSeconds_ = face.rest;
   char text[kTextCapacity];
-  timer->text.assign(text, WriteTime(text, sizeof text, t));
+  timer->text.assign(text, WriteTime(text, sizeof text, face));
 }
 
 void UIManager::UpdateLeaderboard() {
@@ -158,8 +172,9 @@ void UIManager::UpdateLeaderboard() {
     LeaderboardItem* row = leaderboardElements[i].Live();
     if (!character || !row) continue;
     const int32_t rank = numberOfCharacters - static_cast<int32_t>(i);
-    if (row->text) {
-      AssignRow(row->text->text, rank, LandShare::Percent(character->conqueredLand, tiles), character->name);
+    const double percent = LandShare::Percent(character->conqueredLand, tiles);
+    if (row->text && row->TakeStanding(rank, percent, character->name)) {
+      AssignRow(row->text->text, rank, percent, character->name);
     }
     const bool dead = character->dead;
     if (platform::Image* background = row->LeaderboardImage()) {

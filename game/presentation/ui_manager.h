@@ -19,9 +19,9 @@
 namespace game {
 
 // The match HUD and the keeper of its phase changes: the start panel until the first press
-// (which starts play), the countdown, a leaderboard rebuilt every physics step, the win, lose or
-// try-again panel at the end (greying the screen when the player dies), and the first level's
-// gallon hint.
+// (which starts play), the countdown, a leaderboard refreshed every physics step (its texts
+// rewritten only when what they show changes), the win, lose or try-again panel at the end
+// (greying the screen when the player dies), and the first level's gallon hint.
 class UIManager : public framework::SingletonComponent<UIManager> {
  public:
   static constexpr float kStartFadeSeconds = 0.2f;
@@ -83,6 +83,10 @@ class UIManager : public framework::SingletonComponent<UIManager> {
   float t = 0.0f;  // remaining match time, seconds
   int32_t numberOfCharacters = 0;
   int32_t count = 0;  // times the hint was hidden
+  // The clock face the timer text was last written for (none yet while `timerShown_` is false).
+  bool timerShown_ = false;
+  int timerMinutes_ = 0;
+  int timerSeconds_ = 0;
 };
 
 }  // namespace game
