@@ -70,12 +70,14 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class ComponentClass;
 
   static constexpr uint8_t kUnusedPhysicsStep = 1;
   static constexpr uint8_t kUnusedFrame = 2;
   static constexpr uint8_t kUnusedLateFrame = 4;
 
   SceneObject* object_ = nullptr;
+  uint32_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
   uint8_t unusedTicks_ = 0;
   uint8_t inTickLists_ = 0;  // which per-hook lists hold this component (same bits)
   bool enabled_ = true;

@@ -50,8 +50,9 @@ class Scene {
   template <typename T>
   T* FindFirst() const {
     for (Component* component : components_) {
-      if (!component->alive_ || !component->IsActiveAndEnabled()) continue;
-      if (auto* typed = dynamic_cast<T*>(component)) return typed;
+      // The class test first: it reads only the component, the active test reaches its object.
+      T* typed = ComponentClass::As<T>(*component);
+      if (typed && component->IsActiveAndEnabled()) return typed;
     }
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/component_class.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
@@ -59,7 +60,7 @@ class SceneObject : public Object {
     } else {
       for (const auto& component : components_) {
         if (!component->alive_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (T* typed = ComponentClass::As<T>(*component)) return typed;
       }
       return nullptr;
     }
@@ -69,7 +70,7 @@ class SceneObject : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& component : components_) {
       if (!component->alive_) continue;
-      if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+      if (T* typed = ComponentClass::As<T>(*component)) out.push_back(typed);
     }
   }
 

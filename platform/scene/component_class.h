@@ -1,0 +1,64 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// Answers "is this component a T?" for the lookups (GetComponent, FindFirst) without walking
+// the class hierarchy each time. Every component class gets a small number the first time one of
+// its components is looked at; per looked-up type T a table remembers, by class number, whether
+// that class is a T (worked out once with dynamic_cast, so base classes and interfaces match as
+// they always did). The tables hold facts about classes only, never about objects, so one set
+// serves every scene. Not thread-safe: scenes run on one thread.
+class ComponentClass {
+ public:
+  // `component` as a T, or nullptr when it is not one.
+  template <typename T>
+  static T* As(Component& component) {
+    const std::vector<uint8_t>& known = known_<std::remove_cv_t<T>>;
+    const uint32_t number = component.classNumber_;
+    if (number < known.size()) {
+      if (known[number] == kIsA) return Convert<T>(component);
+      if (known[number] == kIsNot) return nullptr;
+    }
+    return Learn<T>(component);
+  }
+
+ private:
+  static constexpr uint8_t kUnknown = 0;
+  static constexpr uint8_t kIsA = 1;
+  static constexpr uint8_t kIsNot = 2;
+
+  // Numbers start at 1: number 0 (not numbered yet) is never in a table, so the first lookup
+  // of a component takes the slow path and numbers it.
+  static uint32_t NumberOf(Component& component);
+
+  template <typename T>
+  static T* Convert(Component& component) {
+    if constexpr (requires(Component* base) { static_cast<T*>(base); }) {
+      return static_cast<T*>(&component);
+    } else {
+      return dynamic_cast<T*>(&component);  // an interface beside Component, or a virtual base
+    }
+  }
+
+  template <typename T>
+  static T* Learn(Component& component) {
+    T* typed = dynamic_cast<T*>(&component);
+    const uint32_t number = NumberOf(component);
+    std::vector<uint8_t>& known = known_<std::remove_cv_t<T>>;
+    if (known.size() <= number) known.resize(number + 1, kUnknown);
+    known[number] = typed ? kIsA : kIsNot;
+    return typed;
+  }
+
+  template <typename T>
+  static inline std::vector<uint8_t> known_;
+};
+
+}  // namespace platform
