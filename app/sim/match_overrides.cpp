@@ -26,6 +26,15 @@ json* FieldsOf(json& object, const char* type) {
   return nullptr;
 }
 
+// An opponent's root: written out with its OpponentStateManager, or an instance of a template
+// whose root carries one.
+bool IsOpponentRoot(json& object, const MatchOverrides::TemplateTest& isOpponentTemplate) {
+  if (FieldsOf(object, "OpponentStateManager")) return true;
+  const auto source = object.find("template");
+  return isOpponentTemplate && source != object.end() && source->is_string() &&
+         isOpponentTemplate(source->get<std::string>());
+}
+
 // Index of the first root object that carries a component of `type`; -1 when none does.
 int RootWith(const json& objects, const char* type) {
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -98,12 +107,12 @@ int BoardWidthOf(const json& fields) {
 
 }  // namespace
 
-void MatchOverrides::Apply(json& scene) const {
+void MatchOverrides::Apply(json& scene, const TemplateTest& isOpponentTemplate) const {
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
     throw OverrideError("the match scene has no object list to change");
   }
   try {
-    ApplyToObjects(scene["objects"]);
+    ApplyToObjects(scene["objects"], isOpponentTemplate);
   } catch (const json::exception& error) {
     // A shape the loader would refuse anyway; said plainly rather than as the library's code.
     std::string reason = error.what();
@@ -113,12 +122,12 @@ void MatchOverrides::Apply(json& scene) const {
   }
 }
 
-void MatchOverrides::ApplyToObjects(json& objects) const {
+void MatchOverrides::ApplyToObjects(json& objects, const TemplateTest& isOpponentTemplate) const {
   int boardSize = -1;
   ApplyBoard(objects, boardSize);
-  ApplyOpponents(objects);
+  ApplyOpponents(objects, isOpponentTemplate);
   ApplyLevel(objects);
-  if (board >= 0 || opponents >= 0) PlaceCharacters(objects, boardSize);
+  if (board >= 0 || opponents >= 0) PlaceCharacters(objects, boardSize, isOpponentTemplate);
 }
 
 void MatchOverrides::ApplyBoard(json& objects, int& boardSize) const {
@@ -136,11 +145,11 @@ void MatchOverrides::ApplyBoard(json& objects, int& boardSize) const {
   boardSize = BoardWidthOf(fields);
 }
 
-void MatchOverrides::ApplyOpponents(json& objects) const {
+void MatchOverrides::ApplyOpponents(json& objects, const TemplateTest& isOpponentTemplate) const {
   if (opponents < 0) return;
   std::vector<size_t> originals;
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (FieldsOf(objects[i], "OpponentStateManager")) originals.push_back(i);
+    if (IsOpponentRoot(objects[i], isOpponentTemplate)) originals.push_back(i);
   }
   if (originals.empty() && opponents > 0) {
     throw OverrideError("--opponents: the match scene has no opponent to copy");
@@ -235,7 +244,7 @@ void MatchOverrides::ApplyLevel(json& objects) const {
   fields["desiredLevelIndex"] = level;
 }
 
-void MatchOverrides::PlaceCharacters(json& objects, int boardSize) const {
+void MatchOverrides::PlaceCharacters(json& objects, int boardSize, const TemplateTest& isOpponentTemplate) const {
   if (boardSize < 1) return;
   const float n = static_cast<float>(boardSize);
   // Inside the walls: x from -0.5 to n - 0.8, z from 0 to n * pitch - 0.5.
@@ -247,7 +256,7 @@ void MatchOverrides::PlaceCharacters(json& objects, int boardSize) const {
 
   std::vector<size_t> opponentRoots;
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (FieldsOf(objects[i], "OpponentStateManager")) opponentRoots.push_back(i);
+    if (IsOpponentRoot(objects[i], isOpponentTemplate)) opponentRoots.push_back(i);
   }
   for (size_t k = 0; k < opponentRoots.size(); ++k) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) /

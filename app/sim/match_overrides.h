@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -28,15 +29,20 @@ class MatchOverrides {
 
   bool Empty() const { return board < 0 && opponents < 0 && level < 0; }
 
-  // Rewrites `scene` (a scene file's document); throws OverrideError when it cannot.
-  void Apply(nlohmann::json& scene) const;
+  // Whether the template file at a path makes an opponent (its root carries an
+  // OpponentStateManager), for scene objects that instance a template.
+  using TemplateTest = std::function<bool(const std::string& templatePath)>;
+
+  // Rewrites `scene` (a scene file's document); throws OverrideError when it cannot. Objects that
+  // instance a template count as opponents when `isOpponentTemplate` says their template makes one.
+  void Apply(nlohmann::json& scene, const TemplateTest& isOpponentTemplate = nullptr) const;
 
  private:
-  void ApplyToObjects(nlohmann::json& objects) const;
+  void ApplyToObjects(nlohmann::json& objects, const TemplateTest& isOpponentTemplate) const;
   void ApplyBoard(nlohmann::json& objects, int& boardSize) const;
-  void ApplyOpponents(nlohmann::json& objects) const;
+  void ApplyOpponents(nlohmann::json& objects, const TemplateTest& isOpponentTemplate) const;
   void ApplyLevel(nlohmann::json& objects) const;
-  void PlaceCharacters(nlohmann::json& objects, int boardSize) const;
+  void PlaceCharacters(nlohmann::json& objects, int boardSize, const TemplateTest& isOpponentTemplate) const;
 };
 
 }  // namespace app

@@ -17,7 +17,23 @@ bool OverridingAssetSource::Read(const std::string& path, std::string& contents,
   nlohmann::json scene;
   platform::StrictJsonParser::Failure failure;
   if (!platform::StrictJsonParser::Parse(contents, scene, failure)) return true;
-  overrides_.Apply(scene);  // OverrideError reaches the caller that asked for the scene
+  // A template makes an opponent when its root carries an OpponentStateManager; one that cannot be
+  // read does not, and the loader reports it as usual.
+  const auto isOpponentTemplate = [this](const std::string& templatePath) {
+    std::string text;
+    std::string ignored;
+    nlohmann::json root;
+    platform::StrictJsonParser::Failure failure;
+    if (!inner_->Read(templatePath, text, ignored) || !platform::StrictJsonParser::Parse(text, root, failure)) {
+      return false;
+    }
+    if (!root.is_object() || !root.contains("components") || !root["components"].is_array()) return false;
+    for (const nlohmann::json& component : root["components"]) {
+      if (component.is_object() && component.value("type", nlohmann::json()) == "OpponentStateManager") return true;
+    }
+    return false;
+  };
+  overrides_.Apply(scene, isOpponentTemplate);  // OverrideError reaches the caller that asked for the scene
   contents = scene.dump();
   return true;
 }

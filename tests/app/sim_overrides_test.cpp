@@ -104,6 +104,34 @@ TEST(MatchOverrides, MoreOpponentsCycleThroughTheOriginalsWithTheirOwnPaths) {
   EXPECT_EQ(scene["objects"][10]["name"], "Hud");
 }
 
+// Opponents that instance a template are copied and placed like written-out ones; an instance of
+// a template that makes no opponent stays as it is.
+TEST(MatchOverrides, InstancesOfAnOpponentTemplateAreOpponents) {
+  json scene = json::parse(R"({"objects": [
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "fields": {
+      "characters": [{"ref": "Red/Record"}]}}]},
+    {"name": "Board", "components": [{"type": "GridGenerator", "fields": {"width": 12, "height": 12}}]},
+    {"template": "templates/opponent.json", "name": "Red", "position": [1, 2, 1], "overrides": [
+      {"component": "OpponentStateManager", "fields": {"speed": 3, "target": {"ref": "Red/Record"}}}]},
+    {"template": "templates/rock.json", "name": "Rock", "position": [50, 0, 50]}
+  ]})");
+  MatchOverrides overrides;
+  overrides.opponents = 2;
+  overrides.board = 20;
+  overrides.Apply(scene, [](const std::string& path) { return path == "templates/opponent.json"; });
+
+  ASSERT_EQ(scene["objects"].size(), 5u);
+  for (const char* name : {"Opponent 1", "Opponent 2"}) {
+    const json& copy = Root(scene, name);
+    EXPECT_EQ(copy["template"], "templates/opponent.json") << name;
+    EXPECT_EQ(copy["overrides"][0]["fields"]["target"]["ref"], std::string(name) + "/Record") << name;
+    EXPECT_LE(copy["position"][0].get<float>(), 20.0f - 1.3f) << name;
+    EXPECT_FLOAT_EQ(copy["position"][1].get<float>(), 2.0f) << name;
+  }
+  EXPECT_EQ(FieldsOf(Root(scene, "Level Manager"))["characters"].size(), 2u);
+  EXPECT_EQ(Root(scene, "Rock")["position"], json::parse("[50, 0, 50]"));
+}
+
 TEST(MatchOverrides, PathsFromOutsideFollowTheRenameOrBecomeUnset) {
   json scene = SmallScene();
   MatchOverrides overrides;

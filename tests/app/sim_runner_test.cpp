@@ -225,8 +225,6 @@ TEST(SimRunner, ErrorLinesAccountForTheSummarysCount) {
   const std::filesystem::path folder = testing_support::MakeScratchFolder("sim_errors");
   std::filesystem::copy(SimRunner::DefaultAssetFolder(), folder,
                         std::filesystem::copy_options::recursive);
-  const std::filesystem::path scene = folder / "scenes" / "match.json";
-  nlohmann::json data = nlohmann::json::parse(std::ifstream(scene));
   const std::function<void(nlohmann::json&)> dropGallons = [&](nlohmann::json& node) {
     if (node.is_object()) {
       if (node.contains("gallonTemplate")) node["gallonTemplate"] = nullptr;
@@ -235,8 +233,13 @@ TEST(SimRunner, ErrorLinesAccountForTheSummarysCount) {
       for (auto& item : node) dropGallons(item);
     }
   };
-  dropGallons(data);
-  std::ofstream(scene) << data.dump();
+  // The player's jet is in the scene, the opponents' in their template.
+  for (const char* file : {"scenes/match.json", "templates/opponent.json"}) {
+    const std::filesystem::path path = folder / file;
+    nlohmann::json data = nlohmann::json::parse(std::ifstream(path));
+    dropGallons(data);
+    std::ofstream(path) << data.dump();
+  }
 
   const SimRun run = Sim(Options(2, 1, false), folder.string());
   std::filesystem::remove_all(folder);

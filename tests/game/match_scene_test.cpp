@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -54,12 +55,13 @@ json& ObjectAt(json& scene, const std::string& path) {
   json* found = nullptr;
   std::istringstream parts(path);
   for (std::string name; std::getline(parts, name, '/');) {
+    if (!level) throw std::runtime_error("no object " + path);
     found = nullptr;
     for (json& object : *level) {
       if (object["name"] == name) found = &object;
     }
     if (!found) throw std::runtime_error("no object " + path);
-    level = &(*found)["children"];
+    level = found->contains("children") ? &(*found)["children"] : nullptr;
   }
   return *found;
 }
@@ -69,6 +71,34 @@ json& ComponentAt(json& scene, const std::string& path, const std::string& type)
     if (component["type"] == type) return component["fields"];
   }
   throw std::runtime_error("no " + type + " on " + path);
+}
+
+// The fields that the instance `instance` of the scene overrides on the `type` component of its
+// template's object `object` ("" for the root); an override with no fields is added when there is none.
+json& OverrideOf(json& scene, const std::string& instance, const std::string& object, const std::string& type) {
+  json& overrides = ObjectAt(scene, instance)["overrides"];
+  for (json& entry : overrides) {
+    if (entry.value("object", "") == object && entry["component"] == type) return entry["fields"];
+  }
+  json added = {{"component", type}, {"fields", json::object()}};
+  if (!object.empty()) added["object"] = object;
+  overrides.push_back(added);
+  return overrides.back()["fields"];
+}
+
+// One animation parameter of an opponent: its model's parameter list is overridden with the
+// template's own, so that the test can change one entry for that opponent alone.
+json& OpponentParameter(json& scene, const std::string& opponent, const std::string& name) {
+  json& fields = OverrideOf(scene, opponent, "Record/Model", "AnimationController");
+  if (!fields.contains("parameters")) {
+    std::ifstream file(app::GameSetup::DefaultAssetFolder() + "/templates/opponent.json");
+    json opponents = {{"objects", json::array({json::parse(file)})}};
+    fields["parameters"] = ComponentAt(opponents, "Opponent/Record/Model", "AnimationController")["parameters"];
+  }
+  for (json& parameter : fields["parameters"]) {
+    if (parameter["name"] == name) return parameter;
+  }
+  throw std::runtime_error("no parameter " + name);
 }
 
 json& Parameter(json& scene, const std::string& model, const std::string& name) {
@@ -160,7 +190,7 @@ TEST(MatchScene, AScenThatBreaksTheContractIsRefusedBeforeAnythingRuns) {
        "'Opponent 2' is tagged \"opponent\"; the game matches \"Opponent\""},
       {"fall trigger renamed", [](json& s) { Parameter(s, "Player/Record/Model", "fall")["name"] = "falling"; },
        "the animation controller on 'Player/Record/Model' has no trigger parameter \"fall\""},
-      {"jet of the wrong kind", [](json& s) { Parameter(s, "Opponent 4/Record/Model", "jet")["type"] = "Float"; },
+      {"jet of the wrong kind", [](json& s) { OpponentParameter(s, "Opponent 4", "jet")["type"] = "Float"; },
        "the animation controller on 'Opponent 4/Record/Model' has no bool parameter \"jet\""},
       {"walking speed missing",
        [](json& s) {
@@ -169,10 +199,10 @@ TEST(MatchScene, AScenThatBreaksTheContractIsRefusedBeforeAnythingRuns) {
        },
        "has no float parameter \"WalkingSpeed\""},
       {"unknown tile layer",
-       [](json& s) { ComponentAt(s, "Opponent 1/Record", "CharacterActions")["gridLayer"] = {"Tile"}; },
+       [](json& s) { OverrideOf(s, "Opponent 1", "Record", "CharacterActions")["gridLayer"] = {"Tile"}; },
        "'Opponent 1/Record' looks for tiles on the unknown layer \"Tile\""},
       {"opponent collider is a trigger",
-       [](json& s) { ComponentAt(s, "Opponent 3", "SphereCollider")["isTrigger"] = true; },
+       [](json& s) { OverrideOf(s, "Opponent 3", "", "SphereCollider")["isTrigger"] = true; },
        "the opponent root 'Opponent 3' has no solid collider"},
   };
   for (const ContractCase& test : cases) {
@@ -196,7 +226,7 @@ TEST(MatchScene, EveryBrokenRuleIsNamedAtOnce) {
   app::HeadlessGame::Setup setup = RealGame(1);
   setup.source = std::make_shared<EditedSceneSource>([](json& s) {
     ObjectAt(s, "Player")["tag"] = "Untagged";
-    Parameter(s, "Opponent 5/Record/Model", "speed")["name"] = "pace";
+    OpponentParameter(s, "Opponent 5", "speed")["name"] = "pace";
   });
   try {
     app::HeadlessGame game(setup);
