@@ -25,6 +25,14 @@ constexpr float kAboveThreshold = 1e-3f;
 constexpr float kRayBoundsMargin = 1e-3f;
 // Items outside the broad-phase grid before it is laid out anew.
 constexpr size_t kMaxOutsideItems = 64;
+// A mover's cache of fixed blockers covers its query grown by this much, so that it lasts for
+// several steps of walking.
+constexpr float kBlockerCacheMargin = 0.5f;
+constexpr size_t kBlockerCacheReserve = 64;
+// At most this many colliders without a body count as mobile; one that stays put this many
+// steps is fixed again.
+constexpr size_t kMaxMobiles = 16;
+constexpr uint64_t kMobileQuietSteps = 50;
 
 bool IsFinite(const Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -81,6 +89,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   // Scratch lists of a capsule move, sized up front so a crowded step does not grow them.
   constexpr size_t kContactScratch = 32;
   touchingOthers_.reserve(kContactScratch);
+  candidates_.reserve(kBlockerCacheReserve);
+  mobiles_.reserve(kMaxMobiles);
   touchingContacts_.reserve(kContactScratch);
   capsuleContacts_.reserve(kContactScratch);
 }
@@ -124,7 +134,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   slot.character = CharacterSettings{};
   slot.body = -1;
   hot_[index].alive = true;
+  hot_[index].mobile = false;
   SyncHot(index);
+  FixedChanged(index);
   ++liveCount_;
   if (def.isTrigger) ++triggerCount_;
   MarkChanged(index);
@@ -146,6 +158,15 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     if (slot.def.isTrigger) triggerGrid_.Remove(id.index, slot.triggerCells);
   }
   if (slot.def.isTrigger) --triggerCount_;
+  if (hot_[id.index].mobile) {
+    LeaveMobiles(id.index);
+  } else {
+    FixedChanged(id.index);
+  }
+  if (slot.blockers >= 0) {
+    freeBlockerCaches_.push_back(slot.blockers);
+    slot.blockers = -1;
+  }
   hot_[id.index].alive = false;
   if (++slot.generation == 0) slot.generation = 1;
   freeSlots_.push_back(id.index);
@@ -184,6 +205,7 @@ void PhysicsWorld::Repose(uint32_t index) {
   slot.posed = PosedShape::Make(slot.def.shape, slot.def.pose);
   SyncHot(index);
   MarkChanged(index);
+  if (slot.body < 0) NoteMoved(index);
   if (gridStale_) return;
   slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds);
   if (slot.def.isTrigger) {
@@ -224,6 +246,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   slot.def.enabled = enabled;
   SyncHot(id.index);
   MarkChanged(id.index);
+  FixedChanged(id.index);
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
@@ -232,6 +255,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   slot.def.layer = layer;
   SyncHot(id.index);
   MarkChanged(id.index);
+  FixedChanged(id.index);
 }
 
 void PhysicsWorld::SetCollisionMask(ColliderId id, uint32_t mask) {
@@ -255,6 +279,7 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
   }
   SyncHot(id.index);
   MarkChanged(id.index);
+  FixedChanged(id.index);
 }
 
 void PhysicsWorld::SetUserData(ColliderId id, uint64_t userData) {
@@ -297,19 +322,89 @@ uint32_t PhysicsWorld::NextStamp() {
 
 void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask,
                                   bool staticOnly) {
+  BlockerCache& cache = BlockerCacheOf(self);
+  if (cache.version != fixedVersion_ || cache.mask != mask || !cache.region.Contains(bounds)) {
+    FillBlockerCache(cache, bounds.Inflated(kBlockerCacheMargin), self, mask);
+  }
+  // Index order throughout, so ties always break the same way: the cache is kept sorted and
+  // the few live ones are put in their places.
   candidates_.clear();
+  for (uint32_t item : cache.items) {
+    if (hot_[item].bounds.Overlaps(bounds)) candidates_.push_back(item);
+  }
+  for (uint32_t item : mobiles_) AddLiveBlocker(item, bounds, self, mask);
+  if (staticOnly) return;
+  for (const BodySlot& body : bodies_) AddLiveBlocker(body.collider, bounds, self, mask);
+}
+
+PhysicsWorld::BlockerCache& PhysicsWorld::BlockerCacheOf(uint32_t mover) {
+  ColliderSlot& slot = colliders_[mover];
+  if (slot.blockers < 0) {
+    if (!freeBlockerCaches_.empty()) {
+      slot.blockers = freeBlockerCaches_.back();
+      freeBlockerCaches_.pop_back();
+    } else {
+      slot.blockers = static_cast<int32_t>(blockerCaches_.size());
+      blockerCaches_.emplace_back().items.reserve(kBlockerCacheReserve);
+    }
+    blockerCaches_[static_cast<size_t>(slot.blockers)].version = 0;  // never filled
+  }
+  return blockerCaches_[static_cast<size_t>(slot.blockers)];
+}
+
+void PhysicsWorld::FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self,
+                                    uint32_t mask) {
+  cache.items.clear();
   const uint32_t stamp = NextStamp();
-  grid_.ForEachNear(bounds, [&](uint32_t item) {
+  grid_.ForEachNear(region, [&](uint32_t item) {
     ColliderHot& other = hot_[item];
     if (other.queryStamp == stamp) return;
     other.queryStamp = stamp;
-    if (item == self || !other.enabled || other.isTrigger) return;
-    if (!OnLayer(mask, other.layer) || (staticOnly && other.hasBody)) return;
-    if (!other.bounds.Overlaps(bounds)) return;
-    candidates_.push_back(item);
+    if (item == self || !other.enabled || other.isTrigger || other.hasBody || other.mobile) return;
+    if (!OnLayer(mask, other.layer) || !other.bounds.Overlaps(region)) return;
+    cache.items.push_back(item);
   });
-  // Index order, whatever order the cells hold them in, so ties always break the same way.
-  std::sort(candidates_.begin(), candidates_.end());
+  std::sort(cache.items.begin(), cache.items.end());
+  cache.region = region;
+  cache.mask = mask;
+  cache.version = fixedVersion_;
+}
+
+void PhysicsWorld::AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t self,
+                                  uint32_t mask) {
+  const ColliderHot& other = hot_[item];
+  if (item == self || !other.enabled || other.isTrigger || !OnLayer(mask, other.layer)) return;
+  if (!other.bounds.Overlaps(bounds)) return;
+  candidates_.insert(std::upper_bound(candidates_.begin(), candidates_.end(), item), item);
+}
+
+void PhysicsWorld::FixedChanged(uint32_t index) {
+  if (colliders_[index].body < 0 && !hot_[index].mobile) ++fixedVersion_;
+}
+
+void PhysicsWorld::NoteMoved(uint32_t index) {
+  colliders_[index].lastMoveStep = stepCount_;
+  ColliderHot& hot = hot_[index];
+  if (hot.mobile) return;
+  ++fixedVersion_;  // it leaves the fixed set, or changes inside it when the list is full
+  if (mobiles_.size() >= kMaxMobiles) return;
+  hot.mobile = true;
+  mobiles_.insert(std::upper_bound(mobiles_.begin(), mobiles_.end(), index), index);
+}
+
+void PhysicsWorld::LeaveMobiles(uint32_t index) {
+  hot_[index].mobile = false;
+  const auto found = std::lower_bound(mobiles_.begin(), mobiles_.end(), index);
+  if (found != mobiles_.end() && *found == index) mobiles_.erase(found);
+}
+
+void PhysicsWorld::SettleMobiles() {
+  std::erase_if(mobiles_, [&](uint32_t index) {
+    if (stepCount_ - colliders_[index].lastMoveStep <= kMobileQuietSteps) return false;
+    hot_[index].mobile = false;
+    ++fixedVersion_;  // back among the fixed colliders the caches hold
+    return true;
+  });
 }
 
 // --- Ray casts ---------------------------------------------------------------------------
@@ -598,6 +693,12 @@ void PhysicsWorld::AddBody(ColliderId id, const BodyDef& def) {
   if (slot.def.shape.type == ShapeType::HexPrism)
     Reject("a rigid body needs a sphere, capsule or box");
   if (!IsFinite(def.velocity)) Reject("velocity must be finite");
+  // It leaves the fixed or the mobile colliders: bodies are looked at as they are.
+  if (hot_[id.index].mobile) {
+    LeaveMobiles(id.index);
+  } else {
+    FixedChanged(id.index);
+  }
   const auto at =
       std::lower_bound(bodies_.begin(), bodies_.end(), id.index,
                        [](const BodySlot& body, uint32_t index) { return body.collider < index; });
@@ -613,6 +714,7 @@ void PhysicsWorld::RemoveBody(ColliderId id) {
   slot.body = -1;
   ReindexBodies();
   SyncHot(id.index);
+  FixedChanged(id.index);  // joins the fixed colliders
 }
 
 bool PhysicsWorld::HasBody(ColliderId id) const { return Checked(id).body >= 0; }
@@ -702,9 +804,11 @@ std::span<const TriggerEvent> PhysicsWorld::Step(float dt) {
   if (!std::isfinite(dt) || dt < 0.0f) Reject("step must be finite and not negative");
   EnsureGrid();
   shapeTests_ = 0;
+  ++stepCount_;
   for (BodySlot& body : bodies_) StepBody(body, dt);
   EnsureGrid();
   FindTriggerOverlaps();
+  SettleMobiles();
   return events_;
 }
 

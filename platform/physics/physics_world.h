@@ -123,6 +123,7 @@ class PhysicsWorld {
     bool enabled = false;
     bool isTrigger = false;
     bool hasBody = false;
+    bool mobile = false;  // listed in mobiles_
   };
   struct ColliderSlot {
     ColliderDef def;
@@ -131,8 +132,18 @@ class PhysicsWorld {
     UniformGrid::CellRange triggerCells;  // in triggerGrid_, while a trigger
     CharacterSettings character;
     uint32_t generation = 1;
-    int32_t body = -1;     // index into bodies_, or -1
+    int32_t body = -1;      // index into bodies_, or -1
+    int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
+    uint64_t lastMoveStep = 0;
     bool changed = false;  // listed in changed_: its overlaps must be found anew
+  };
+  // The fixed colliders (no body, not mobile) near a mover that may block it, by index, valid
+  // while fixedVersion_ is unchanged and the mover's queries stay inside `region`.
+  struct BlockerCache {
+    Aabb region;
+    uint32_t mask = 0;
+    uint64_t version = 0;
+    std::vector<uint32_t> items;
   };
   struct BodySlot {
     uint32_t collider = 0;
@@ -164,9 +175,19 @@ class PhysicsWorld {
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, const uint32_t* layerMasks,
                std::optional<RayHit>* hits);
 
-  // Collects into candidates_ the enabled non-trigger colliders near `bounds` that a mover
-  // with `mask` collides with, skipping `self` (and bodies when `staticOnly`).
+  // Collects into candidates_, by index, the enabled non-trigger colliders near `bounds` that a
+  // mover with `mask` collides with, skipping `self` (and bodies when `staticOnly`): the fixed
+  // ones from the mover's cache, the mobile ones and bodies as they are now.
   void GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask, bool staticOnly);
+  BlockerCache& BlockerCacheOf(uint32_t mover);
+  void FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self, uint32_t mask);
+  void AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t self, uint32_t mask);
+  // Book-keeping of the fixed set that the caches hold: any change to a fixed collider, one
+  // leaving or joining the set, moves fixedVersion_ on.
+  void FixedChanged(uint32_t index);
+  void NoteMoved(uint32_t index);
+  void LeaveMobiles(uint32_t index);
+  void SettleMobiles();
   Vec3 CapsulePush(const Contact& contact) const;
   // The deepest overlap of `shape` with the gathered candidates (capsules left out when asked);
   // false when it overlaps none.
@@ -196,6 +217,13 @@ class PhysicsWorld {
   uint32_t shapeTests_ = 0;
 
   std::vector<uint32_t> candidates_;
+  std::vector<BlockerCache> blockerCaches_;
+  std::vector<int32_t> freeBlockerCaches_;
+  // Colliders without a body that moved lately (character capsules, things placed by hand),
+  // by index: looked at as they are by every gather instead of being cached.
+  std::vector<uint32_t> mobiles_;
+  uint64_t fixedVersion_ = 1;
+  uint64_t stepCount_ = 0;
   std::vector<uint32_t> touchingOthers_;
   std::vector<Contact> touchingContacts_;
   std::vector<CapsuleContact> capsuleContacts_;
