@@ -7,6 +7,7 @@
 #include "framework/levels/levels_types.h"
 #include "framework/tween/tween_types.h"
 #include "game/game_types.h"
+#include "game/match/level_manager.h"
 #include "game/scene_contract.h"
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
@@ -19,16 +20,17 @@
 namespace app {
 
 platform::TypeRegistry& GameSetup::Types() {
-  static platform::TypeRegistry& registry = [] () -> platform::TypeRegistry& {
-    platform::TypeRegistry& global = platform::TypeRegistry::Global();
+  // Each engine context has a registry of its own; fill it on its first use. Registering is
+  // idempotent, so a registry a test filled in part is completed, not refused.
+  platform::TypeRegistry& global = platform::TypeRegistry::Global();
+  if (!global.FindComponentType(std::type_index(typeid(game::LevelManager)))) {
     platform::RegisterPlatformTypes(global);
     framework::RegisterTweenTypes(global);
     framework::RegisterInputTypes(global);
     framework::RegisterLevelsTypes(global);
     game::RegisterGameTypes(global);
-    return global;
-  }();
-  return registry;
+  }
+  return global;
 }
 
 std::string GameSetup::DefaultAssetFolder() { return AssetLocation::Find(); }

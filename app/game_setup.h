@@ -22,7 +22,8 @@ class GameSetup {
   static constexpr const char* kSceneListPath = "scenes/list.json";
   static constexpr const char* kLoopSettingsPath = "settings/loop.json";
 
-  // The global registry with every platform, framework and game type registered (once).
+  // The current engine context's registry with every platform, framework and game type
+  // registered (once per context).
   static platform::TypeRegistry& Types();
 
   // The game's data folder (see AssetLocation); throws AssetLocationError when there is none.

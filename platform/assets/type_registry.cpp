@@ -3,6 +3,9 @@
 #include <deque>
 #include <stdexcept>
 
+#include "platform/core/context_part.h"
+#include "platform/core/engine_context.h"
+
 namespace platform {
 
 const char* ArgKindName(ArgKind kind) {
@@ -16,10 +19,17 @@ const char* ArgKindName(ArgKind kind) {
   return "?";
 }
 
-TypeRegistry& TypeRegistry::Global() {
-  static TypeRegistry registry;
-  return registry;
-}
+namespace {
+
+// The registry the current engine context keeps.
+struct ContextTypes final : ContextPart {
+  static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::Types;
+  TypeRegistry registry;
+};
+
+}  // namespace
+
+TypeRegistry& TypeRegistry::Global() { return EngineContext::Current().Part<ContextTypes>().registry; }
 
 namespace {
 

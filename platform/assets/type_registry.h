@@ -98,7 +98,7 @@ BindableMethod MakeBindableOneArg(std::string name, Method method) {
 // scene files bind events to. Each folder registers its types in one registration function.
 class TypeRegistry {
  public:
-  // The registry the loaders use unless given another.
+  // The registry the loaders use unless given another: the current engine context's.
   static TypeRegistry& Global();
 
   // Registers a component type (derived from Component) or a data asset type (derived from

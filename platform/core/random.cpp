@@ -1,27 +1,13 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine_context.h"
+
 namespace platform {
 namespace {
-
-uint64_t SplitMix64(uint64_t& x) {
-  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 
 uint32_t RotateLeft(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
-
-void Random::Seed(uint64_t seed) {
-  uint64_t x = seed;
-  for (int i = 0; i < 4; i += 2) {
-    uint64_t v = SplitMix64(x);
-    state_[i] = static_cast<uint32_t>(v);
-    state_[i + 1] = static_cast<uint32_t>(v >> 32);
-  }
-}
 
 uint32_t Random::NextU32() {
   const uint32_t result = RotateLeft(state_[1] * 5, 7) * 9;
@@ -53,9 +39,6 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-Random& Random::Shared() {
-  static Random shared(1);
-  return shared;
-}
+Random& Random::Shared() { return EngineContext::Current().random; }
 
 }  // namespace platform

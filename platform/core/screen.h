@@ -1,33 +1,25 @@
 #pragma once
 
-namespace platform {
+#include "platform/core/engine_context.h"
+#include "platform/core/screen_state.h"
 
-// Margins of the screen that system furniture covers (a notch, rounded corners, a home bar), in
-// pixels from each edge. Interface elements keep out of them.
-struct ScreenInsets {
-  float left = 0.0f;
-  float right = 0.0f;
-  float top = 0.0f;
-  float bottom = 0.0f;
-};
+namespace platform {
 
 // Size of the window or offscreen target in pixels. Written by the application's back end.
 class Screen {
  public:
-  static int Width() { return width_; }
-  static int Height() { return height_; }
+  static int Width() { return State().width; }
+  static int Height() { return State().height; }
   static void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    State().width = width;
+    State().height = height;
   }
   // The safe-area insets of the current screen; zero where the platform reports none.
-  static const ScreenInsets& SafeAreaInsets() { return insets_; }
-  static void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
+  static const ScreenInsets& SafeAreaInsets() { return State().insets; }
+  static void SetSafeAreaInsets(const ScreenInsets& insets) { State().insets = insets; }
 
  private:
-  static inline int width_ = 1080;
-  static inline int height_ = 1920;
-  static inline ScreenInsets insets_{};
+  static ScreenState& State() { return EngineContext::Current().screen; }
 };
 
 }  // namespace platform

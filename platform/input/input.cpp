@@ -25,49 +25,42 @@ Key KeyFromName(std::string_view name) {
   return Key::Count;
 }
 
-Input::State Input::state_{};
-RawInput Input::lastRaw_{};
-bool Input::previousHeld_ = false;
-InputBackend* Input::backend_ = nullptr;
-
-std::vector<Input::Binding>& Input::Bindings() {
-  static std::vector<Binding> bindings = {{"Run", Key::R}, {"Jump", Key::Space}};
-  return bindings;
-}
-
-void Input::SetBackend(InputBackend* backend) { backend_ = backend; }
-InputBackend* Input::Backend() { return backend_; }
+void Input::SetBackend(InputBackend* backend) { Current().backend = backend; }
+InputBackend* Input::Backend() { return Current().backend; }
 
 void Input::Reset() {
-  state_ = State{};
-  lastRaw_ = RawInput{};
-  previousHeld_ = false;
+  Context& context = Current();
+  context.state = State{};
+  context.lastRaw = RawInput{};
+  context.previousHeld = false;
 }
 
 void Input::Latch() {
-  if (!backend_) {
-    state_.pointerDown = state_.pointerUp = false;
-    state_.keysDown.fill(false);
+  Context& context = Current();
+  State& state = context.state;
+  if (!context.backend) {
+    state.pointerDown = state.pointerUp = false;
+    state.keysDown.fill(false);
     return;
   }
-  lastRaw_ = backend_->Collect();
-  const RawInput& raw = lastRaw_;
-  state_.pointer = raw.pointer;
+  context.lastRaw = context.backend->Collect();
+  const RawInput& raw = context.lastRaw;
+  state.pointer = raw.pointer;
   // A press is seen even when it was released again before this frame (a quick tap).
-  state_.pointerDown = raw.pointerPressedSinceLatch || (raw.pointerHeld && !previousHeld_);
-  state_.pointerUp = raw.pointerReleasedSinceLatch || (!raw.pointerHeld && previousHeld_);
-  state_.pointerHeld = raw.pointerHeld;
-  previousHeld_ = raw.pointerHeld;
-  state_.stick = raw.stick;
-  for (size_t i = 0; i < state_.keysHeld.size(); ++i) {
-    state_.keysDown[i] = raw.keysPressedSinceLatch[i] || (raw.keysHeld[i] && !state_.keysHeld[i]);
-    state_.keysHeld[i] = raw.keysHeld[i];
+  state.pointerDown = raw.pointerPressedSinceLatch || (raw.pointerHeld && !context.previousHeld);
+  state.pointerUp = raw.pointerReleasedSinceLatch || (!raw.pointerHeld && context.previousHeld);
+  state.pointerHeld = raw.pointerHeld;
+  context.previousHeld = raw.pointerHeld;
+  state.stick = raw.stick;
+  for (size_t i = 0; i < state.keysHeld.size(); ++i) {
+    state.keysDown[i] = raw.keysPressedSinceLatch[i] || (raw.keysHeld[i] && !state.keysHeld[i]);
+    state.keysHeld[i] = raw.keysHeld[i];
   }
   // The controller's south button is a tap of the primary pointer where it stands, unless the
   // pointer is already held by a finger or the mouse.
-  if (state_.keysDown[Index(Key::PadSouth)] && !state_.pointerHeld) {
-    state_.pointerDown = true;
-    state_.pointerUp = true;
+  if (state.keysDown[Index(Key::PadSouth)] && !state.pointerHeld) {
+    state.pointerDown = true;
+    state.pointerUp = true;
   }
 }
 
@@ -81,10 +74,10 @@ Vec2 Input::KeyDirection() {
   return length > 0.0f ? direction / length : direction;
 }
 
-Vec2 Input::SteerAxis() { return math::ClampMagnitude(KeyDirection() + state_.stick, 1.0f); }
+Vec2 Input::SteerAxis() { return math::ClampMagnitude(KeyDirection() + Current().state.stick, 1.0f); }
 
 const Input::Binding* Input::FindBinding(std::string_view name) {
-  for (const Binding& binding : Bindings()) {
+  for (const Binding& binding : Current().bindings) {
     if (binding.name == name) return &binding;
   }
   return nullptr;
@@ -103,13 +96,13 @@ bool Input::GetButtonDown(std::string_view name) {
 }
 
 void Input::BindButton(std::string name, Key key) {
-  for (Binding& binding : Bindings()) {
+  for (Binding& binding : Current().bindings) {
     if (binding.name == name) {
       binding.key = key;
       return;
     }
   }
-  Bindings().push_back({std::move(name), key});
+  Current().bindings.push_back({std::move(name), key});
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/context_part.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -59,7 +61,7 @@ class InputBackend {
 };
 
 // The input of the current frame: pressed / held / released are per-frame states, fixed when the
-// frame loop latches at the start of each frame.
+// frame loop latches at the start of each frame. The state is the current engine context's.
 class Input {
  public:
   static void SetBackend(InputBackend* backend);
@@ -68,24 +70,24 @@ class Input {
   static void Latch();
   // What the back end handed over at the last latch (recorded by match replays: the latched
   // state follows from it and the latch before).
-  static const RawInput& LastRaw() { return lastRaw_; }
+  static const RawInput& LastRaw() { return Current().lastRaw; }
   // Forgets all state (a new test, a new run).
   static void Reset();
 
-  static Vec2 PointerPosition() { return state_.pointer; }
-  static bool PointerDown() { return state_.pointerDown; }
-  static bool PointerHeld() { return state_.pointerHeld; }
-  static bool PointerUp() { return state_.pointerUp; }
+  static Vec2 PointerPosition() { return Current().state.pointer; }
+  static bool PointerDown() { return Current().state.pointerDown; }
+  static bool PointerHeld() { return Current().state.pointerHeld; }
+  static bool PointerUp() { return Current().state.pointerUp; }
   // Mouse-button style access; only button 0 (the primary pointer) exists.
-  static bool GetMouseButtonDown(int button) { return button == 0 && state_.pointerDown; }
-  static bool GetMouseButton(int button) { return button == 0 && state_.pointerHeld; }
-  static bool GetMouseButtonUp(int button) { return button == 0 && state_.pointerUp; }
+  static bool GetMouseButtonDown(int button) { return button == 0 && Current().state.pointerDown; }
+  static bool GetMouseButton(int button) { return button == 0 && Current().state.pointerHeld; }
+  static bool GetMouseButtonUp(int button) { return button == 0 && Current().state.pointerUp; }
 
-  static bool GetKey(Key key) { return Index(key) < kKeyCount && state_.keysHeld[Index(key)]; }
-  static bool GetKeyDown(Key key) { return Index(key) < kKeyCount && state_.keysDown[Index(key)]; }
+  static bool GetKey(Key key) { return Index(key) < kKeyCount && Current().state.keysHeld[Index(key)]; }
+  static bool GetKeyDown(Key key) { return Index(key) < kKeyCount && Current().state.keysDown[Index(key)]; }
 
   // The game controller's left stick this frame.
-  static Vec2 Stick() { return state_.stick; }
+  static Vec2 Stick() { return Current().state.stick; }
   // The direction the held steering keys point: W A S D or the arrows, x right and y up, unit
   // length or zero (opposite keys cancel).
   static Vec2 KeyDirection();
@@ -115,13 +117,17 @@ class Input {
     std::string name;
     Key key;
   };
+  // Everything Input keeps, held by the engine context.
+  struct Context final : ContextPart {
+    static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::Input;
+    State state;
+    RawInput lastRaw;
+    bool previousHeld = false;
+    InputBackend* backend = nullptr;  // not owned
+    std::vector<Binding> bindings = {{"Run", Key::R}, {"Jump", Key::Space}};
+  };
+  static Context& Current() { return EngineContext::Current().Part<Context>(); }
   static const Binding* FindBinding(std::string_view name);
-
-  static State state_;
-  static RawInput lastRaw_;
-  static bool previousHeld_;
-  static InputBackend* backend_;
-  static std::vector<Binding>& Bindings();
 };
 
 }  // namespace platform

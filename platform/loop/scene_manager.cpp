@@ -2,15 +2,13 @@
 
 #include <stdexcept>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace platform {
 namespace {
-SceneManager*& CurrentManager() {
-  static SceneManager* current = nullptr;
-  return current;
-}
+SceneManager*& CurrentManager() { return EngineContext::Current().sceneManager; }
 }  // namespace
 
 SceneManager::SceneManager() : previous_(CurrentManager()) { CurrentManager() = this; }

@@ -21,7 +21,8 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
-  // The manager the running game uses (the last one constructed and still alive).
+  // The manager the running game uses: the current engine context's last one constructed and
+  // still alive.
   static SceneManager* Current();
 
   int AddScene(std::string name, Builder builder);

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 
 namespace platform {
 namespace {
 
-Scene*& ActiveScene() {
-  static Scene* active = nullptr;
-  return active;
-}
+Scene*& ActiveScene() { return EngineContext::Current().activeScene; }
 
 void ReportHookError(const Component& component, const char* what) {
   Log::Error(std::string(what) + " (in " + component.TypeName() + " on '" + component.Name() + "')");

@@ -23,7 +23,8 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& Name() const { return name_; }
-  // The scene the frame loop is running (the last one made active); nullptr when none.
+  // The scene the frame loop is running in the current engine context (the last one made
+  // active); nullptr when none.
   static Scene* Active();
   void MakeActive();
 
