@@ -2,30 +2,36 @@
 
 #include <string>
 
+#include "framework/foundation/framework_context.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
 
 namespace framework {
 
+platform::Ref<StaticRoutineHost>& StaticRoutineHost::Slot() {
+  return FrameworkContext::Current().Slot<StaticRoutineHost>();
+}
+
 StaticRoutineHost* StaticRoutineHost::Build() {
-  if (m_instance.IsPresent()) return m_instance.Get();
+  platform::Ref<StaticRoutineHost>& registered = Slot();
+  if (registered.IsPresent()) return registered.Get();
   platform::Scene* scene = platform::Scene::Active();
   if (!scene) {
     platform::Log::Error("Build did not generate a replacement instance. Method Failed!");
     return nullptr;
   }
   // Adopt a host placed in the scene by hand.
-  m_instance = platform::Ref<StaticRoutineHost>(scene->FindFirst<StaticRoutineHost>());
-  if (!m_instance.IsPresent()) {
+  registered = platform::Ref<StaticRoutineHost>(scene->FindFirst<StaticRoutineHost>());
+  if (!registered.IsPresent()) {
     platform::SceneObject& object = scene->CreateObject("StaticRoutineHost");
     object.AddComponent<StaticRoutineHost>();
-    m_instance = platform::Ref<StaticRoutineHost>(object.GetComponent<StaticRoutineHost>());
-    if (!m_instance.IsPresent()) {
+    registered = platform::Ref<StaticRoutineHost>(object.GetComponent<StaticRoutineHost>());
+    if (!registered.IsPresent()) {
       platform::Log::Error("Build did not generate a replacement instance. Method Failed!");
       return nullptr;
     }
   }
-  return m_instance.Get();
+  return registered.Get();
 }
 
 platform::RoutineHandle StaticRoutineHost::Start(platform::Routine routine) {
@@ -51,7 +57,7 @@ platform::RoutineHandle StaticRoutineHost::Start(std::string_view methodName, fl
 }
 
 void StaticRoutineHost::OnDestroy() {
-  if (StaticRoutineHost* registered = m_instance.Live()) registered->StopAllRoutines();
+  if (StaticRoutineHost* registered = Slot().Live()) registered->StopAllRoutines();
 }
 
 }  // namespace framework

@@ -21,14 +21,14 @@ class StaticRoutineHost : public platform::Component {
   static platform::RoutineHandle Start(std::string_view methodName, float value);
 
   // The registered host (possibly destroyed), for tests.
-  static StaticRoutineHost* Registered() { return m_instance.Get(); }
+  static StaticRoutineHost* Registered() { return Slot().Get(); }
 
   void OnDestroy() override;
 
  private:
   static StaticRoutineHost* Build();
-
-  static inline platform::Ref<StaticRoutineHost> m_instance{};
+  // The registered host's slot in the current engine context.
+  static platform::Ref<StaticRoutineHost>& Slot();
 };
 
 }  // namespace framework

@@ -54,12 +54,13 @@ void TouchJoystick::Fields(platform::FieldVisitor& visitor) {
 }
 
 void TouchJoystick::OnCreate() {
-  if (instance_.IsPresent() && instance_.Get() != this) {
+  platform::Ref<TouchJoystick>& slot = FrameworkContext::Current().Slot<TouchJoystick>();
+  if (slot.IsPresent() && slot.Get() != this) {
     // The first copy stays registered; this one leaves quietly with its whole object.
     GetScene().Destroy(GetSceneObject());
     return;
   }
-  instance_ = platform::Ref<TouchJoystick>(this);
+  slot = platform::Ref<TouchJoystick>(this);
   registered_ = true;
   if (hasJoystick && joystick) {
     canvas = platform::Ref<platform::Canvas>(joystick->GetComponentInParent<platform::Canvas>());
@@ -68,7 +69,9 @@ void TouchJoystick::OnCreate() {
 }
 
 void TouchJoystick::OnDestroy() {
-  if (registered_ && instance_.Get() == this) instance_ = nullptr;
+  if (!registered_) return;
+  platform::Ref<TouchJoystick>& slot = FrameworkContext::Current().Slot<TouchJoystick>();
+  if (slot.Get() == this) slot = nullptr;
 }
 
 void TouchJoystick::OnEnable() {

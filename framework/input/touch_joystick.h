@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/foundation/framework_context.h"
 #include "platform/core/animation_curve.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -24,7 +25,7 @@ namespace framework {
 class TouchJoystick : public platform::Component {
  public:
   // The registered copy, or nullptr when none is alive.
-  static TouchJoystick* Instance() { return instance_.Live(); }
+  static TouchJoystick* Instance() { return FrameworkContext::Current().Peek<TouchJoystick>().Live(); }
 
   static constexpr const char* kTypeName = "TouchJoystick";
 
@@ -65,8 +66,6 @@ class TouchJoystick : public platform::Component {
   platform::Camera* ViewCamera();
   float CanvasScale() const;
   void PlaceGraphic();
-
-  static inline platform::Ref<TouchJoystick> instance_{};
 
   bool registered_ = false;  // this copy won the registration
   bool down = false;

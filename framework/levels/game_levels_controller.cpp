@@ -4,37 +4,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/foundation/framework_context.h"
 #include "platform/core/log.h"
 #include "platform/loop/scene_manager.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/preferences_store.h"
 
 namespace framework {
-namespace {
-
-platform::PreferencesStore* injectedPreferences = nullptr;
-platform::AnalyticsClient* injectedAnalytics = nullptr;
-
-}  // namespace
-
 void GameLevelsController::SetServices(platform::PreferencesStore* preferences,
                                        platform::AnalyticsClient* analytics) {
-  injectedPreferences = preferences;
-  injectedAnalytics = analytics;
+  FrameworkContext::Current().SetServices(preferences, analytics);
 }
 
-platform::PreferencesStore& GameLevelsController::Preferences() {
-  if (injectedPreferences) return *injectedPreferences;
-  // Opened on first use, so a run that never plays a level touches no file.
-  static platform::PreferencesStore store;
-  return store;
-}
+platform::PreferencesStore& GameLevelsController::Preferences() { return FrameworkContext::Current().Preferences(); }
 
-platform::AnalyticsClient& GameLevelsController::Analytics() {
-  if (injectedAnalytics) return *injectedAnalytics;
-  static platform::AnalyticsClient client;
-  return client;
-}
+platform::AnalyticsClient& GameLevelsController::Analytics() { return FrameworkContext::Current().Analytics(); }
 
 void GameLevelsController::Fields(platform::FieldVisitor& visitor) {
   using platform::Field;

@@ -25,8 +25,9 @@ class GameLevelsController : public SingletonComponent<GameLevelsController> {
   static constexpr char kLevelIndexKey[] = "GAME_LEVEL_INDEX";
   static constexpr char kShownLevelKey[] = "SHOWN_LEVEL_INDEX";
 
-  // Replaces the preferences store and analytics client every controller uses (tests); nullptr
-  // restores the default, the store and outbox in the game's data folder. Not owned.
+  // Replaces the preferences store and analytics client every controller of the current engine
+  // context uses (tests); nullptr restores the default, the store and outbox in the game's data
+  // folder. Not owned.
   static void SetServices(platform::PreferencesStore* preferences,
                           platform::AnalyticsClient* analytics);
 
