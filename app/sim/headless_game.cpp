@@ -72,6 +72,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
   platform::Screen::SetSize(kScreenWidth, kScreenHeight);
   platform::Time::Mutable() = platform::TimeState{};
   platform::Random::Shared().Seed(setup.seed);
+  scenes_->SetHeadless(!setup.presentation);
   try {
     GameSetup::AddScenes(*scenes_, source);
     loop_ = std::make_unique<platform::FrameLoop>(*scenes_, settings);

@@ -52,6 +52,9 @@ class HeadlessGame {
     // Called once everything is built, just before the match scene first loads (replays restore
     // the recorded start, recorders attach).
     std::function<void(HeadlessGame&)> beforeLoad;
+    // Also does the work that only feeds the picture (effects); off, as nothing draws these
+    // scenes and the results are the same without it.
+    bool presentation = false;
   };
 
   // Builds everything and loads the match scene. Throws OverrideError for overrides the scene

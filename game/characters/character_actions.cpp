@@ -9,6 +9,7 @@
 #include "game/match/grid_element.h"
 #include "game/match/level_manager.h"
 #include "game/opponents/opponent_state_manager.h"
+#include "game/presentation/effect_pool.h"
 #include "game/presentation/sound_events.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/physics/components/character_capsule.h"
@@ -151,10 +152,7 @@ void CharacterActions::Kill(CharacterActions* by) {
 void CharacterActions::SpawnSplash() {
   // Every death splashes, the player's too (its body stays, the burst goes).
   if (!deadVFX) return;
-  platform::Scene& scene = GetScene();
-  platform::SceneObject& effect = scene.Spawn(*deadVFX);
-  effect.GetTransform().SetPosition(GetTransform().Position());
-  scene.Destroy(effect, kDeadEffectLifetime);
+  GetScene().System<EffectPool>().Play(*deadVFX, GetTransform().Position(), kDeadEffectLifetime);
 }
 
 void CharacterActions::AddWaterGallon(platform::Transform& gallon) { waterGallons.emplace_back(&gallon); }

@@ -8,6 +8,7 @@
 #include "game/match/grid_generator.h"
 #include "game/match/layer.h"
 #include "game/match/level_manager.h"
+#include "game/presentation/effect_pool.h"
 #include "game/presentation/sound_events.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -251,24 +252,20 @@ void GridElement::RequireLayers() const {
 
 void GridElement::LevelUpVFX() {
   if (!fortifyVFX) return;
-  platform::Scene& scene = GetScene();
-  platform::SceneObject& effect = scene.Spawn(*fortifyVFX);
-  effect.GetTransform().SetPosition(GetTransform().Position() +
-                                    platform::Vec3(0.0f, kLevelUpEffectHeight, 0.0f));
-  scene.Destroy(effect, kLevelUpEffectLifetime);
+  GetScene().System<EffectPool>().Play(
+      *fortifyVFX, GetTransform().Position() + platform::Vec3(0.0f, kLevelUpEffectHeight, 0.0f),
+      kLevelUpEffectLifetime);
 }
 
 void GridElement::DestroyLandVFX(const CharacterActions* owner) {
   if (!destroyVFX) return;
-  platform::Scene& scene = GetScene();
-  platform::SceneObject& effect = scene.Spawn(*destroyVFX);
-  auto* particles = effect.GetComponentInChildren<platform::ParticleEffect>(true);
+  platform::SceneObject* effect = GetScene().System<EffectPool>().Play(
+      *destroyVFX, GetTransform().Position() + platform::Vec3(0.0f, kDestroyEffectHeight, 0.0f),
+      kDestroyEffectLifetime);
+  auto* particles = effect ? effect->GetComponentInChildren<platform::ParticleEffect>(true) : nullptr;
   if (particles && owner && owner->characterSettings && owner->characterSettings->baseColor) {
     particles->startColor = owner->characterSettings->baseColor->color;
   }
-  effect.GetTransform().SetPosition(GetTransform().Position() +
-                                    platform::Vec3(0.0f, kDestroyEffectHeight, 0.0f));
-  scene.Destroy(effect, kDestroyEffectLifetime);
 }
 
 void GridElement::RestartHighlight() {

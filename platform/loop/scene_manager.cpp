@@ -48,6 +48,7 @@ void SceneManager::LoadNow(int index) {
   scene_.reset();
   Time::Mutable().sceneTime = 0.0;
   scene_ = std::make_unique<Scene>(entries_[static_cast<size_t>(index)].name);
+  scene_->SetHeadless(headless_);
   scene_->MakeActive();
   activeIndex_ = index;
   ++loadCount_;

@@ -41,6 +41,9 @@ class SceneManager {
   // One listener of the loads (not owned; nullptr removes it).
   void SetLoadListener(SceneLoadListener* listener) { listener_ = listener; }
 
+  // Every scene loaded from now on is headless (see Scene::Headless).
+  void SetHeadless(bool headless) { headless_ = headless; }
+
   // Counts completed loads; tests and the app use it to notice a reload.
   int LoadCount() const { return loadCount_; }
 
@@ -54,6 +57,7 @@ class SceneManager {
   int activeIndex_ = -1;
   int pendingIndex_ = -1;
   int loadCount_ = 0;
+  bool headless_ = false;
   SceneManager* previous_ = nullptr;
   SceneLoadListener* listener_ = nullptr;
 };

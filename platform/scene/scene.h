@@ -94,6 +94,13 @@ class Scene {
   // (the first RunPendingStarts): errors logged meanwhile are errors of building the scene.
   bool InCreation() const { return !firstStartsDone_; }
 
+  // A scene nothing draws (the sim, tests, benchmarks): work that only feeds the picture may be
+  // left out. Set before the scene is built.
+  bool Headless() const { return headless_; }
+  void SetHeadless(bool headless) { headless_ = headless; }
+  // The scene time the frame loop passed in for the frame running now.
+  double SceneTime() const { return sceneTime_; }
+
   // Frame loop entry points, in the order the loop calls them.
   void RunPendingStarts();
   void PhysicsStep(float step);
@@ -148,6 +155,7 @@ class Scene {
   RoutineScheduler routines_;
   int batchDepth_ = 0;
   double sceneTime_ = 0.0;
+  bool headless_ = false;
   bool componentsDirty_ = false;
   bool unloading_ = false;
 };

@@ -8,6 +8,10 @@ namespace alloc_test {
 class AllocationCounter {
  public:
   static size_t Count();
+  // While on, and when HEXGROVE_ALLOC_TRACE is set in the environment, every allocation prints
+  // its size and call stack to stderr (resolve the addresses with addr2line), so the code that
+  // allocates can be found.
+  static void SetTracing(bool on);
 };
 
 // Number of allocations made while alive.

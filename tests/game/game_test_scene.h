@@ -294,9 +294,10 @@ class MatchScene : public testing_support::SceneFixture {
   }
 
   // Roots named `name` (spawned effects and gallons have no parent).
+  // Showing roots of that name: an effect that is over is switched off and kept for reuse.
   int CountRoots(const std::string& name) {
     int count = 0;
-    for (platform::SceneObject* root : ActiveScene().Roots()) count += root->Name() == name ? 1 : 0;
+    for (platform::SceneObject* root : ActiveScene().Roots()) count += root->Name() == name && root->ActiveSelf();
     return count;
   }
 
