@@ -7,6 +7,7 @@
 #include "game/match/map.h"
 #include "platform/core/random.h"
 #include "platform/physics/components/box_collider.h"
+#include "platform/physics/components/physics.h"
 #include "platform/scene/scene.h"
 
 namespace game {
@@ -16,6 +17,8 @@ constexpr float kFarWallInset = 0.5f;
 constexpr float kLeftWallOffset = 0.5f;
 constexpr float kRightWallInset = 0.8f;
 constexpr float kMapHeight = 1.0f;
+// Colliders the board lays besides its tiles: the four walls round it.
+constexpr size_t kWallCount = 4;
 
 }  // namespace
 
@@ -109,6 +112,7 @@ void GridGenerator::GenerateGrid() {
   gridElements.assign(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
   changedTiles_.Reserve(gridElements.size());
   platform::Scene& scene = GetScene();
+  platform::Physics::ReserveColliders(scene, gridElements.size() + kWallCount);
   platform::Transform* tileParent = parent.Live();
   for (int32_t x = 0; x < width; ++x) {
     displace = false;

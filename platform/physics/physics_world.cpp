@@ -111,6 +111,14 @@ bool PhysicsWorld::IsValid(ColliderId id) const {
          colliders_[id.index].generation == id.generation;
 }
 
+void PhysicsWorld::ReserveAdditional(size_t count) {
+  const size_t reused = std::min(count, freeSlots_.size());
+  const size_t slots = colliders_.size() + count - reused;
+  colliders_.reserve(slots);
+  hot_.reserve(slots);
+  changed_.reserve(changed_.size() + count);  // every new collider is listed until the next step
+}
+
 ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   ValidateShape(def.shape);
   ValidateLayer(def.layer);

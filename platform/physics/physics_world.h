@@ -45,6 +45,9 @@ class PhysicsWorld {
   void DestroyCollider(ColliderId id);
   bool IsValid(ColliderId id) const;
   size_t ColliderCount() const { return liveCount_; }
+  // Makes room for `count` more colliders at once (a board about to be laid), so creating them
+  // grows no storage one doubling at a time.
+  void ReserveAdditional(size_t count);
 
   const ColliderDef& Get(ColliderId id) const;
   Aabb Bounds(ColliderId id) const;

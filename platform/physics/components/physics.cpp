@@ -70,6 +70,10 @@ void Physics::SyncTransforms() {
   if (PhysicsScene* physics = ActivePhysics()) physics->SyncMovedTransforms();
 }
 
+void Physics::ReserveColliders(Scene& scene, size_t count) {
+  scene.System<PhysicsScene>().World().ReserveAdditional(count);
+}
+
 void Physics::SetQueriesHitTriggers(bool hit) { QueriesHitTriggers() = hit; }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Collider;
+class Scene;
 class Transform;
 
 struct RaycastHit {
@@ -38,6 +39,8 @@ class Physics {
                           std::span<std::optional<RaycastHit>> hits);
   // Pushes every moved transform into the collision world now.
   static void SyncTransforms();
+  // Makes room in `scene`'s collision world for `count` more colliders about to be made at once.
+  static void ReserveColliders(Scene& scene, size_t count);
   // Whether ray casts hit triggers (default true).
   static void SetQueriesHitTriggers(bool hit);
 };
