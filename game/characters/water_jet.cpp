@@ -64,7 +64,9 @@ void WaterJet::ActivateJet() {
 }
 
 void WaterJet::CreateWaterJet() {
-  if (!waterJetTemplate) return;
+  // The beam only shows the water (the nozzle's rays do the watering): a scene nothing draws
+  // goes without it.
+  if (!waterJetTemplate || GetScene().Headless()) return;
   const platform::Transform& nozzle = FirePoint ? FirePoint->GetTransform() : GetTransform();
   platform::SceneObject& beam =
       GetScene().Spawn(*waterJetTemplate, nozzle.Position(), nozzle.Rotation());
