@@ -1,7 +1,8 @@
 #pragma once
 
 // A match scene built in code for the game's tests: board, match manager, HUD, camera, level
-// controller and a cast of characters, with every template made by code instead of asset files.
+// controller and a cast of characters. What the game spawns (tiles, walls, effects, gallons,
+// beams, leaderboard rows) comes from the shipped templates, changed only where an option says.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/game_setup.h"
 #include "framework/levels/game_levels_controller.h"
 #include "game/characters/character_actions.h"
 #include "game/characters/character_movement.h"
@@ -55,6 +59,9 @@
 #include "platform/ui/components/label.h"
 #include "platform/ui/components/panel.h"
 #include "platform/ui/components/rect_transform.h"
+#include "platform/assets/asset_library.h"
+#include "platform/assets/loaded_template.h"
+#include "support/patched_asset_source.h"
 #include "support/scene_fixture.h"
 #include "support/scratch_folder.h"
 
@@ -77,122 +84,6 @@ inline platform::AssetRef<CharacterSettings> MakeLooks(const platform::Color& co
   looks->treeMaterial = MakeMaterial(color);
   return platform::AssetRef<CharacterSettings>(looks);
 }
-
-template <typename T, typename... Args>
-platform::TemplateRef MakeTemplate(Args&&... args) {
-  return platform::TemplateRef(std::make_shared<T>(std::forward<Args>(args)...));
-}
-
-// An effect: one object named `name` with a particle burst.
-class EffectTemplate : public platform::SceneTemplate {
- public:
-  explicit EffectTemplate(std::string name) : name_(std::move(name)) {}
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& effect = scene.CreateObject(name_, parent);
-    effect.AddComponent<platform::ParticleEffect>();
-    return effect;
-  }
-
- private:
-  std::string name_;
-};
-
-// A hex tile one unit across the flats, on the "Tiles" layer, with a base renderer, an outline,
-// grass (three slots) and trees (one slot), both hidden, and burst and level-up effects.
-class TileTemplate : public platform::SceneTemplate {
- public:
-  TileTemplate(float timeToChangeState, bool withCollider)
-      : timeToChangeState_(timeToChangeState), withCollider_(withCollider) {}
-
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& tile = scene.CreateObject("tile", parent);
-    tile.SetLayer(platform::Layers::NameToLayer("Tiles"));
-    auto& mesh = tile.AddComponent<platform::MeshFilter>();
-    mesh.mesh = "HexTile";
-    mesh.bounds.size = platform::Vec3(1.0f, 0.2f, 1.1547f);
-    auto& renderer = tile.AddComponent<platform::MeshRenderer>();
-    renderer.materials.resize(1);
-    tile.AddComponent<platform::HighlightEffect>();
-    if (withCollider_) {
-      auto& collider = tile.AddComponent<platform::HexPrismCollider>();
-      collider.width = mesh.bounds.size.x;
-      collider.height = mesh.bounds.size.y;
-    }
-    auto& element = tile.AddComponent<GridElement>();
-    element.timeToChangeState = timeToChangeState_;
-    element.mesh = &mesh;
-    element.meshRenderer = &renderer;
-    element.destroyVFX = MakeTemplate<EffectTemplate>("burst");
-    element.fortifyVFX = MakeTemplate<EffectTemplate>("level up");
-    element.fortification = &Dressing(scene, tile, "grass", 3);
-    element.fortificationMega = &Dressing(scene, tile, "trees", 1);
-    return tile;
-  }
-
- private:
-  static platform::SceneObject& Dressing(platform::Scene& scene, platform::SceneObject& tile,
-                                         const char* name, size_t slots) {
-    platform::SceneObject& dressing = scene.CreateObject(name, &tile.GetTransform());
-    auto& renderer = dressing.AddComponent<platform::MeshRenderer>();
-    renderer.materials.resize(slots);
-    dressing.AddComponent<FortificationReferences>().rend = &renderer;
-    dressing.SetActive(false);
-    return dressing;
-  }
-
-  float timeToChangeState_;
-  bool withCollider_;
-};
-
-// One invisible wall.
-class WallTemplate : public platform::SceneTemplate {
- public:
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& wall = scene.CreateObject("wall", parent);
-    wall.AddComponent<platform::BoxCollider>();
-    return wall;
-  }
-};
-
-// A gallon: a root with a trigger child that carries the pickup.
-class GallonTemplate : public platform::SceneTemplate {
- public:
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& root = scene.CreateObject("gallon", parent);
-    platform::SceneObject& pickup = scene.CreateObject("pickup", &root.GetTransform());
-    pickup.AddComponent<platform::SphereCollider>().isTrigger = true;
-    pickup.AddComponent<WaterGallon>();
-    return root;
-  }
-};
-
-// A beam with both kinds of effect: a stream on the root and a spray on a child.
-class BeamTemplate : public platform::SceneTemplate {
- public:
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& beam = scene.CreateObject("beam", parent);
-    beam.AddComponent<platform::WaterBeamEffect>().kind = platform::WaterBeamEffect::Kind::Stream;
-    platform::SceneObject& spray = scene.CreateObject("spray", &beam.GetTransform());
-    spray.AddComponent<platform::WaterBeamEffect>().kind = platform::WaterBeamEffect::Kind::Spray;
-    return beam;
-  }
-};
-
-// A leaderboard row: background image and item on the root, label, swatch and dead mark below.
-class RowTemplate : public platform::SceneTemplate {
- public:
-  platform::SceneObject& Build(platform::Scene& scene, platform::Transform* parent) const override {
-    platform::SceneObject& row = scene.CreateObject("row", parent);
-    row.AddComponent<platform::Image>();
-    auto& item = row.AddComponent<LeaderboardItem>();
-    item.text = &scene.CreateObject("text", &row.GetTransform()).AddComponent<platform::Label>();
-    item.color = &scene.CreateObject("swatch", &row.GetTransform()).AddComponent<platform::Image>();
-    platform::SceneObject& mark = scene.CreateObject("dead mark", &row.GetTransform());
-    mark.SetActive(false);
-    item.isDead = &mark;
-    return row;
-  }
-};
 
 struct CastMember {
   std::string name;
@@ -301,6 +192,12 @@ class MatchScene : public testing_support::SceneFixture {
     return count;
   }
 
+  // A shipped template, with the options' changes.
+  platform::TemplateRef Shipped(const std::string& path) {
+    if (!library_) LoadTemplates();
+    return platform::TemplateRef(library_->LoadTemplate(path));
+  }
+
   GridElement& Tile(int id) { return GridGenerator::Live()->GetGridElement(id); }
   std::string RowText(size_t row) { return ui->Rows()[row]->text->text; }
 
@@ -335,11 +232,12 @@ class MatchScene : public testing_support::SceneFixture {
     levels.loadOnCreation = false;
 
     board = &scene.CreateObject("board").AddComponent<GridGenerator>();
-    board->gridElement = MakeTemplate<TileTemplate>(options.timeToChangeState, options.colliders);
+    LoadTemplates();
+    board->gridElement = Shipped("templates/tile.json");
     board->width = options.boardSize;
     board->height = options.boardSize;
     board->parent = &scene.CreateObject("tiles").GetTransform();
-    if (options.colliders) board->boundary = MakeTemplate<WallTemplate>();
+    if (options.colliders) board->boundary = Shipped("templates/wall.json");
     board->boundaryParent = &scene.CreateObject("walls").GetTransform();
 
     platform::SceneObject& mapObject = scene.CreateObject("map");
@@ -369,7 +267,7 @@ class MatchScene : public testing_support::SceneFixture {
     ui = &hud.AddComponent<UIManager>();
     ui->leaderboardParent =
         &scene.CreateObject("rows", &hud.GetTransform()).AddComponent<platform::RectTransform>();
-    ui->leaderboardElement = MakeTemplate<RowTemplate>();
+    ui->leaderboardElement = Shipped("templates/leaderboard_row.json");
     timer = &scene.CreateObject("timer", &hud.GetTransform()).AddComponent<platform::Label>();
     ui->timer = timer;
     startPanel = &AddPanel(scene, hud, "start", true);
@@ -426,7 +324,7 @@ class MatchScene : public testing_support::SceneFixture {
     record.characterSettings = MakeLooks(member.color);
     record.animator = &animator;
     record.gridLayer = {"Tiles"};
-    record.deadVFX = MakeTemplate<EffectTemplate>("death");
+    record.deadVFX = Shipped("templates/effects/death.json");
     character.mesh = &scene.CreateObject(member.name + " model", &recordObject.GetTransform());
     record.characterMesh = character.mesh;
 
@@ -439,8 +337,8 @@ class MatchScene : public testing_support::SceneFixture {
     // grounded rival's.
     nozzle.GetTransform().SetLocalPosition(platform::Vec3(0.0f, -0.6f, 0.0f));
     jet.FirePoint = &nozzle;
-    jet.waterJetTemplate = MakeTemplate<BeamTemplate>();
-    jet.gallonTemplate = MakeTemplate<GallonTemplate>();
+    jet.waterJetTemplate = Shipped("templates/beam.json");
+    jet.gallonTemplate = Shipped("templates/gallon.json");
     record.jet = &jet;
     if (character.movement) character.movement->waterJet = &jet;
     if (character.brain) {
@@ -455,6 +353,35 @@ class MatchScene : public testing_support::SceneFixture {
     return character;
   }
 
+  // The shipped asset folder with the options' changes: the tile's growing time, and no tile
+  // collider when the scene has no colliders.
+  nlohmann::json TemplateEdits() const {
+    using nlohmann::json;
+    json tile = json::array({
+        {{"op", "test"}, {"path", "/components/4/type"}, {"value", "GridElement"}},
+        {{"op", "replace"}, {"path", "/components/4/fields/timeToChangeState"}, {"value", options.timeToChangeState}},
+    });
+    if (!options.colliders) {
+      tile.push_back({{"op", "test"}, {"path", "/components/3/type"}, {"value", "HexPrismCollider"}});
+      tile.push_back({{"op", "remove"}, {"path", "/components/3"}});
+    }
+    // The pickup reach the characters' tests measure their distances against (the collider's
+    // defaults: radius 0.5 about the gallon's origin), smaller than the shipped one.
+    const json gallon = json::array({
+        {{"op", "test"}, {"path", "/children/1/components/0/type"}, {"value", "SphereCollider"}},
+        {{"op", "replace"}, {"path", "/children/1/components/0/fields"}, {"value", {{"isTrigger", true}}}},
+    });
+    return {{"patch", {{"templates/tile.json", tile}, {"templates/gallon.json", gallon}}}};
+  }
+
+  void LoadTemplates() {
+    source_ = std::make_unique<testing_support::PatchedAssetSource>(app::GameSetup::DefaultAssetFolder(),
+                                                                      TemplateEdits());
+    library_ = std::make_unique<platform::AssetLibrary>(*source_, app::GameSetup::Types());
+  }
+
+  std::unique_ptr<testing_support::PatchedAssetSource> source_;
+  std::unique_ptr<platform::AssetLibrary> library_;
   std::filesystem::path folder_;
   std::unique_ptr<platform::PreferencesStore> preferences_;
   std::unique_ptr<platform::AnalyticsClient> analytics_;

@@ -79,7 +79,7 @@ class OpponentsPlayTest : public test_kit::MatchScene {
   std::vector<std::pair<platform::Ref<platform::SceneObject>, Vec3>> LiveGallons() {
     std::vector<std::pair<platform::Ref<platform::SceneObject>, Vec3>> gallons;
     for (platform::SceneObject* root : ActiveScene().Roots()) {
-      if (root->Name() == "gallon") gallons.emplace_back(root, root->GetTransform().Position());
+      if (root->Name() == "Gallon") gallons.emplace_back(root, root->GetTransform().Position());
     }
     return gallons;
   }

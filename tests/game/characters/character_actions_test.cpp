@@ -129,7 +129,7 @@ TEST_F(CharacterActionsTest, AGroundedOpponentUnderTheNozzleIsGoneAtTheFramesEnd
   EXPECT_EQ(record.Get()->drownedBy.Get(), player.record) << "it keeps who drowned it";
   EXPECT_EQ(record.Get()->conqueredLand, 3) << "the record stays readable";
   EXPECT_EQ(a.animator->TriggerCount(CharacterActions::kFallParameter), 1);
-  EXPECT_EQ(CountRoots("death"), 1);
+  EXPECT_EQ(CountRoots("Death"), 1);
 
   // Its leaderboard row: grey background, dead mark, black swatch, share unchanged.
   StepFrames(1);
@@ -144,7 +144,7 @@ TEST_F(CharacterActionsTest, AGroundedOpponentUnderTheNozzleIsGoneAtTheFramesEnd
   EXPECT_NE(row->text->text.find("8.33% "), std::string::npos) << row->text->text;  // 3 of 36
 
   StepSeconds(2.0f);
-  EXPECT_EQ(CountRoots("death"), 0) << "the effect lasts 2 s";
+  EXPECT_EQ(CountRoots("Death"), 0) << "the effect lasts 2 s";
 }
 
 TEST_F(CharacterActionsTest, AFlyingCharacterBelowCannotBeKilled) {
@@ -166,7 +166,7 @@ TEST_F(CharacterActionsTest, ThePlayersDeathLosesTheMatchButLeavesItsRecordAlive
   EXPECT_FALSE(player.movement->Enabled());
   EXPECT_EQ(level->gameState, LevelManager::GameState::Lose);
   EXPECT_TRUE(losePanel->GetSceneObject().ActiveSelf());
-  EXPECT_EQ(CountRoots("death"), 1) << "the player's death splashes too";
+  EXPECT_EQ(CountRoots("Death"), 1) << "the player's death splashes too";
   StepFrames(1);
   EXPECT_FALSE(player.record->dead);
   EXPECT_TRUE(platform::Ref<CharacterActions>(player.record));
@@ -188,7 +188,7 @@ TEST_F(CharacterActionsTest, SeveralKillersInOneFrameEachSpawnTheEffect) {
   RunDry(opponents[0]);
   opponents[0].record->Die();
   opponents[0].record->Die();
-  EXPECT_EQ(CountRoots("death"), 2);
+  EXPECT_EQ(CountRoots("Death"), 2);
   StepFrames(1);
   EXPECT_FALSE(platform::Ref<CharacterActions>(opponents[0].record));
   EXPECT_TRUE(log_.Errors().empty());

@@ -26,7 +26,7 @@ class WaterJetTest : public test_kit::MatchScene {
   std::vector<platform::SceneObject*> Gallons() {
     std::vector<platform::SceneObject*> gallons;
     for (platform::SceneObject* root : ActiveScene().Roots()) {
-      if (root->Name() == "gallon") gallons.push_back(root);
+      if (root->Name() == "Gallon") gallons.push_back(root);
     }
     return gallons;
   }
@@ -109,10 +109,11 @@ TEST_F(WaterJetTest, TheBeamHangsFromTheNozzleUntilTheTankRunsDryThenFades) {
   EXPECT_TRUE(jet.LaserScript->Fading());
   EXPECT_TRUE(jet.LaserScript2->Fading());
   const platform::Ref<platform::SceneObject> fading(&beam);
-  StepSeconds(0.9f);
+  const float fade = jet.LaserScript->fadeDuration;
+  StepSeconds(fade - 0.1f);
   EXPECT_TRUE(fading);
   StepSeconds(0.2f);
-  EXPECT_FALSE(fading) << "gone after 1 s";
+  EXPECT_FALSE(fading) << "gone once faded";
 }
 
 TEST_F(WaterJetTest, RunningDrySpawnsThreeGallonsAroundTheCharacterInsideTheBoard) {

@@ -124,10 +124,10 @@ TEST_F(GridElementTest, ChangeStateFollowsTheTableForEveryStateAndOwner) {
     } else if (owner) {
       EXPECT_EQ(tile.layers[1].owner.Get(), owner) << "knock-downs keep the owners below";
     }
-    EXPECT_EQ(CountRoots("level up"), row.levelUp ? 1 : 0);
-    EXPECT_EQ(CountRoots("burst"), row.burst ? 1 : 0);
+    EXPECT_EQ(CountRoots("Level Up"), row.levelUp ? 1 : 0);
+    EXPECT_EQ(CountRoots("Burst"), row.burst ? 1 : 0);
     if (row.burst) {
-      platform::SceneObject* burst = FindRoot("burst");
+      platform::SceneObject* burst = FindRoot("Burst");
       EXPECT_EQ(burst->GetComponent<platform::ParticleEffect>()->startColor,
                 BaseOf(*owner)->color) << "in the knocked-down owner's colour";
       EXPECT_NEAR(burst->GetTransform().Position().y, tile.GetTransform().Position().y + 0.5f, 1e-5f);
@@ -140,16 +140,16 @@ TEST_F(GridElementTest, EffectsAppearAboveTheTileAndExpire) {
   GridElement& tile = Tile(5);
   Water(tile, *player.record);                         // Empty -> Simple
   tile.ChangeState();                                  // Simple -> Fortified, player's: level-up
-  ASSERT_EQ(CountRoots("level up"), 1);
-  EXPECT_NEAR(FindRoot("level up")->GetTransform().Position().y, 0.25f, 1e-5f);
+  ASSERT_EQ(CountRoots("Level Up"), 1);
+  EXPECT_NEAR(FindRoot("Level Up")->GetTransform().Position().y, 0.25f, 1e-5f);
   tile.currentCharacter = opponents[0].record;
   tile.ChangeState();                                  // knocked down by A: burst
-  ASSERT_EQ(CountRoots("burst"), 1);
+  ASSERT_EQ(CountRoots("Burst"), 1);
   StepSeconds(1.3f);
-  EXPECT_EQ(CountRoots("burst"), 0) << "bursts last 1.2 s";
-  EXPECT_EQ(CountRoots("level up"), 1);
+  EXPECT_EQ(CountRoots("Burst"), 0) << "bursts last 1.2 s";
+  EXPECT_EQ(CountRoots("Level Up"), 1);
   StepSeconds(0.8f);
-  EXPECT_EQ(CountRoots("level up"), 0) << "level-up effects last 2 s";
+  EXPECT_EQ(CountRoots("Level Up"), 0) << "level-up effects last 2 s";
 }
 
 // The watering timer counts the game time of each frame, so land grows in the same seconds on a
@@ -219,13 +219,13 @@ TEST_F(GridElementTest, ARivalTakesAMegaFortifiedTileOneStepPerPeriod) {
 
   Water(tile, b);
   EXPECT_EQ(tile.currentState, State::Fortified) << "first frame of the rival";
-  EXPECT_EQ(CountRoots("burst"), 1);
+  EXPECT_EQ(CountRoots("Burst"), 1);
   Water(tile, b, 4);
   EXPECT_EQ(tile.currentState, State::Simple);
-  EXPECT_EQ(CountRoots("burst"), 2);
+  EXPECT_EQ(CountRoots("Burst"), 2);
   Water(tile, b, 4);
   EXPECT_EQ(tile.currentState, State::Empty);
-  EXPECT_EQ(CountRoots("burst"), 2) << "no burst from Simple";
+  EXPECT_EQ(CountRoots("Burst"), 2) << "no burst from Simple";
   EXPECT_EQ(a.conqueredLand, 1) << "A keeps counting its bare tile";
   Water(tile, b);
   EXPECT_EQ(tile.currentState, State::Simple);

@@ -169,7 +169,7 @@ TEST_F(BoardShapeTest, RejectsBoardsThatAreNotSquareOrEmptyAtLoad) {
     log_.Clear();
     LoadScene([&](platform::Scene& scene) {
       auto& rejected = scene.CreateObject("board").AddComponent<GridGenerator>();
-      rejected.gridElement = test_kit::MakeTemplate<test_kit::TileTemplate>(1.0f, false);
+      rejected.gridElement = Shipped("templates/tile.json");
       rejected.width = c.width;
       rejected.height = c.height;
     });

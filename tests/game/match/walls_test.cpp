@@ -147,7 +147,7 @@ class WallsTest : public test_kit::MatchScene {
 
   void RemoveGallons() {
     for (platform::SceneObject* root : ActiveScene().Roots()) {
-      if (root->Name() == "gallon") ActiveScene().Destroy(*root);
+      if (root->Name() == "Gallon") ActiveScene().Destroy(*root);
     }
     StepFrames(1);
   }
