@@ -67,16 +67,31 @@ void Transform::SetLocalScale(const Vec3& scale) {
 }
 
 void Transform::MarkDirty() {
+  if (subtreeDirty_) return;  // marked before and untouched since: below is all dirty already
   worldDirty_ = true;
   if (tracksPhysics_ && !physicsDirty_) GetScene().QueueMovedTransform(*this);
   physicsDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();
+  subtreeDirty_ = true;
+}
+
+void Transform::ForgetSubtreeDirty() {
+  // Every descendant of a wholly dirty node is wholly dirty, so the marked nodes form the top
+  // of this node's ancestor chain and the walk stops at the first unmarked one.
+  for (Transform* node = this; node && node->subtreeDirty_; node = node->parent_) {
+    node->subtreeDirty_ = false;
+  }
 }
 
 void Transform::UpdateWorld() const {
   if (!worldDirty_) return;
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  // Ancestors still marked wholly dirty are world-dirty too, so the parent chain below rebuilds
+  // (and unmarks) each of them.
+  subtreeDirty_ = false;
+  // Kept as the product of three matrices: a matrix built straight from the three values, made
+  // to match this product bit for bit (signed zeros included), measured slower than the product.
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
   if (parent_) {
     localToWorld_ = parent_->LocalToWorld() * local;
     worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);

@@ -57,7 +57,10 @@ class Transform : public Component {
 
   // Moves that the physics world must see set this; the collision layer clears it.
   bool NeedsPhysicsSync() const { return physicsDirty_; }
-  void ClearPhysicsSync() { physicsDirty_ = false; }
+  void ClearPhysicsSync() {
+    physicsDirty_ = false;
+    if (subtreeDirty_) ForgetSubtreeDirty();
+  }
   // Transforms with colliders ask to be queued on the scene when they move.
   void SetTracksPhysics(bool tracks) { tracksPhysics_ = tracks; }
   bool TracksPhysics() const { return tracksPhysics_; }
@@ -67,6 +70,8 @@ class Transform : public Component {
   friend class Scene;
 
   void MarkDirty();
+  // This node is no longer wholly dirty, so neither are the subtrees of its ancestors.
+  void ForgetSubtreeDirty();
   void UpdateWorld() const;
   void DetachFromParent();
 
@@ -80,6 +85,9 @@ class Transform : public Component {
   mutable Quat worldRotation_ = math::Identity();
   mutable bool worldDirty_ = true;
   bool physicsDirty_ = true;
+  // Set by MarkDirty: this node and every descendant are world- and physics-dirty, so marking
+  // any of them again changes nothing. Cleared when any of them is rebuilt or synced.
+  mutable bool subtreeDirty_ = false;
   bool tracksPhysics_ = false;
 };
 
