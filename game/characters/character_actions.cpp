@@ -152,7 +152,7 @@ void CharacterActions::Kill(CharacterActions* by) {
 void CharacterActions::SpawnSplash() {
   // Every death splashes, the player's too (its body stays, the burst goes).
   if (!deadVFX) return;
-  GetScene().System<EffectPool>().Play(*deadVFX, GetTransform().Position(), kDeadEffectLifetime);
+  EffectPool::Play(GetScene(), *deadVFX, GetTransform().Position(), kDeadEffectLifetime);
 }
 
 void CharacterActions::AddWaterGallon(platform::Transform& gallon) { waterGallons.emplace_back(&gallon); }

@@ -252,15 +252,15 @@ void GridElement::RequireLayers() const {
 
 void GridElement::LevelUpVFX() {
   if (!fortifyVFX) return;
-  GetScene().System<EffectPool>().Play(
-      *fortifyVFX, GetTransform().Position() + platform::Vec3(0.0f, kLevelUpEffectHeight, 0.0f),
+  EffectPool::Play(
+      GetScene(), *fortifyVFX, GetTransform().Position() + platform::Vec3(0.0f, kLevelUpEffectHeight, 0.0f),
       kLevelUpEffectLifetime);
 }
 
 void GridElement::DestroyLandVFX(const CharacterActions* owner) {
   if (!destroyVFX) return;
-  platform::SceneObject* effect = GetScene().System<EffectPool>().Play(
-      *destroyVFX, GetTransform().Position() + platform::Vec3(0.0f, kDestroyEffectHeight, 0.0f),
+  platform::SceneObject* effect = EffectPool::Play(
+      GetScene(), *destroyVFX, GetTransform().Position() + platform::Vec3(0.0f, kDestroyEffectHeight, 0.0f),
       kDestroyEffectLifetime);
   auto* particles = effect ? effect->GetComponentInChildren<platform::ParticleEffect>(true) : nullptr;
   if (particles && owner && owner->characterSettings && owner->characterSettings->baseColor) {

@@ -5,6 +5,11 @@
 
 namespace game {
 
+platform::SceneObject* EffectPool::Play(platform::Scene& scene, const platform::SceneTemplate& source,
+                                        const platform::Vec3& position, float lifetime) {
+  return scene.Headless() ? nullptr : scene.System<EffectPool>().Play(source, position, lifetime);
+}
+
 platform::SceneObject* EffectPool::Play(const platform::SceneTemplate& source, const platform::Vec3& position,
                                         float lifetime) {
   if (scene_.Headless()) return nullptr;

@@ -25,7 +25,9 @@ class EffectPool : public platform::SceneSystem {
   explicit EffectPool(platform::Scene& scene) : scene_(scene) {}
 
   // A copy of `source` shown at `position` for `lifetime` seconds (its particles as the template
-  // sets them); nullptr in a headless scene.
+  // sets them), from the pool of `scene`; nullptr in a headless scene, which builds no pool.
+  static platform::SceneObject* Play(platform::Scene& scene, const platform::SceneTemplate& source,
+                                     const platform::Vec3& position, float lifetime);
   platform::SceneObject* Play(const platform::SceneTemplate& source, const platform::Vec3& position,
                               float lifetime);
 

@@ -51,7 +51,7 @@ class EffectPoolTest : public ::testing::Test {
 
 TEST_F(EffectPoolTest, AnEffectShowsForItsLifetimeThenItsCopyServesTheNextBurst) {
   Load(false);
-  SceneObject* first = Pool().Play(red_, Vec3(1.0f, 2.0f, 3.0f), 0.5f);
+  SceneObject* first = game::EffectPool::Play(*scenes_.ActiveScene(), red_, Vec3(1.0f, 2.0f, 3.0f), 0.5f);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->ActiveSelf());
   EXPECT_EQ(first->GetTransform().Position(), Vec3(1.0f, 2.0f, 3.0f));
@@ -89,9 +89,13 @@ TEST_F(EffectPoolTest, AnEffectShowsForItsLifetimeThenItsCopyServesTheNextBurst)
 
 TEST_F(EffectPoolTest, AHeadlessScenePlaysNone) {
   Load(true);
-  const size_t objects = scenes_.ActiveScene()->ObjectCount();
-  EXPECT_EQ(Pool().Play(red_, Vec3(0.0f), 0.5f), nullptr);
-  EXPECT_EQ(scenes_.ActiveScene()->ObjectCount(), objects);
+  platform::Scene& scene = *scenes_.ActiveScene();
+  const size_t objects = scene.ObjectCount();
+  alloc_test::AllocationWindow window;
+  EXPECT_EQ(game::EffectPool::Play(scene, red_, Vec3(0.0f), 0.5f), nullptr);
+  EXPECT_EQ(window.Allocations(), 0u) << "not even a pool is built";
+  EXPECT_EQ(scene.FindSystem<game::EffectPool>(), nullptr);
+  EXPECT_EQ(scene.ObjectCount(), objects);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ Tally PlayAndCount(app::HeadlessGame& game, SpawnWatch& watch, int frames) {
 
 TEST(MatchAllocations, FramesThatSpawnAndDestroyNothingAllocateNothing) {
   platform::Log::SetQuiet(true);
-  for (uint64_t seed : {1u, 4u}) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
     setup.seed = seed;
@@ -56,10 +56,12 @@ TEST(MatchAllocations, FramesThatSpawnAndDestroyNothingAllocateNothing) {
     SpawnWatch& watch = game.Scenes().ActiveScene()->CreateObject("spawn watch").AddComponent<SpawnWatch>();
     // Warm-up: 20 s of play grow every list, grid cell and string to its working size.
     constexpr int kWarmUpFrames = 20 * 60;
-    constexpr int kMeasuredFrames = 40 * 60;
+    // Then the rest of the match, to the verdict: deaths, gallon drops and pickups included.
+    constexpr int kMeasuredFrames = 200 * 60;
     game.RunFrames(kWarmUpFrames);
     ASSERT_FALSE(app::HeadlessGame::MatchOver()) << "seed " << seed << ": the match ended in the warm-up";
     const Tally tally = PlayAndCount(game, watch, kMeasuredFrames);
+    EXPECT_TRUE(app::HeadlessGame::MatchOver()) << "seed " << seed << ": measured to the verdict";
     std::printf("seed %llu: %d quiet frames, %d frames spawning or destroying (%zu allocations there)\n",
                 static_cast<unsigned long long>(seed), tally.quietFrames, tally.busyFrames,
                 tally.busyAllocations);
