@@ -47,6 +47,9 @@ class Task {
 
  private:
   static std::shared_ptr<Task> Wrap(platform::Routine routine);
+  // Called instead of deleting a task whose last handle went: it waits, with its state, for the
+  // next Create.
+  static void Recycle(Task* task);
   // Runs on the static routine host: waits for the physics-time wait `wait`, then starts the task.
   static platform::Routine DelayedStart(std::shared_ptr<Task> task, platform::RoutineHandle wait);
   void TaskFinished(bool manual);

@@ -23,6 +23,21 @@ std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(platform::Routin
   return std::make_shared<TaskState>(TaskState::Key{}, std::move(routine));
 }
 
+void TaskManager::ClearTask(TaskState& state) {
+  state.routine_ = platform::Routine();
+  state.running_ = false;
+  state.paused_ = false;
+  state.stopped_ = false;
+  state.Finished.RemoveAllListeners();
+  state.owner_.reset();
+}
+
+void TaskManager::ReuseTask(TaskState& state, platform::Routine routine) {
+  Host();
+  ClearTask(state);
+  state.routine_ = std::move(routine);
+}
+
 void TaskManager::TaskState::Start() {
   running_ = true;
   // A task started after its scene ended runs on the new scene's host.

@@ -65,6 +65,11 @@ class TaskManager : public platform::Component {
 
   // A new task state for `routine`; builds the host if there is none.
   static std::shared_ptr<TaskState> CreateTask(platform::Routine routine);
+  // Empties a finished state that nothing but its task holds: no routine, not running, not
+  // paused, not stopped, no listeners and no owner.
+  static void ClearTask(TaskState& state);
+  // Readies a cleared state for `routine`, as CreateTask would build it (the host too).
+  static void ReuseTask(TaskState& state, platform::Routine routine);
 
   // The registered host (possibly destroyed, nullptr before the first task), for tests.
   static TaskManager* Registered() { return singleton_.Get(); }
