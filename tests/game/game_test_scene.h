@@ -1,8 +1,9 @@
 #pragma once
 
-// A match scene built in code for the game's tests: board, match manager, HUD, camera, level
-// controller and a cast of characters. What the game spawns (tiles, walls, effects, gallons,
-// beams, leaderboard rows) comes from the shipped templates, changed only where an option says.
+// A match scene for the game's tests: board, match manager, HUD, camera, level controller and a
+// cast of characters. The opponents are instances of the shipped opponent template and what the
+// game spawns (tiles, walls, effects, gallons, beams, leaderboard rows) comes from the shipped
+// templates, each changed only where an option says; the rest is built in code.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@
 #include "platform/ui/components/panel.h"
 #include "platform/ui/components/rect_transform.h"
 #include "platform/assets/asset_library.h"
+#include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/loaded_template.h"
 #include "support/patched_asset_source.h"
 #include "support/scene_fixture.h"
@@ -99,7 +102,7 @@ struct MatchOptions {
   bool withHud = true;
   bool withPlayerMovement = false;  // the movement model stays off unless a test needs it
   bool opponentBrains = false;      // opponents' state machines stay off unless a test needs them
-  bool opponentBodies = false;      // opponents get a rigid body, as in the game's scene
+  bool opponentBodies = false;      // opponents' rigid bodies (the game's scene has them) stay off unless a test needs them
   bool playerLast = false;          // list the player after the opponents in the cast
   float matchTime = 120.0f;
   float rateOfDescent = 0.0f;  // the tanks never drain unless a test says so
@@ -252,12 +255,12 @@ class MatchScene : public testing_support::SceneFixture {
 
     if (options.withHud) BuildHud(scene);
 
-    player = AddCharacter(scene, options.player, true);
+    player = AddPlayer(scene, options.player);
     level->mainCharacter = player.record;
     if (!options.playerLast) level->characters.push_back(player.record);
-    for (const CastMember& member : options.opponents) {
-      opponents.push_back(AddCharacter(scene, member, false));
-      level->characters.push_back(opponents.back().record);
+    for (Character& opponent : AddOpponents(scene)) {
+      opponents.push_back(opponent);
+      level->characters.push_back(opponent.record);
     }
     if (options.playerLast) level->characters.push_back(player.record);
   }
@@ -292,22 +295,53 @@ class MatchScene : public testing_support::SceneFixture {
     return object.AddComponent<platform::Panel>();
   }
 
-  Character AddCharacter(platform::Scene& scene, const CastMember& member, bool isPlayer) {
+  // The cast's opponents as instances of the shipped opponent template: named and placed as the
+  // cast says, draining at the options' rate, with the state machine, body and collider only
+  // where the options ask for them.
+  nlohmann::json OpponentScene() const {
+    using nlohmann::json;
+    json objects = json::array();
+    for (const CastMember& member : options.opponents) {
+      const json overrides = json::array({
+          {{"component", "OpponentStateManager"}, {"enabled", options.opponentBrains}, {"fields", {{"speed", 3.0}}}},
+          {{"component", "RigidBody"}, {"enabled", options.opponentBodies}},
+          // Centred on the root, where the tests place a grounded character at half its height.
+          {{"component", "SphereCollider"}, {"enabled", options.colliders}, {"fields", {{"center", {0.0, 0.0, 0.0}}}}},
+          {{"object", "Record"}, {"component", "CharacterActions"}, {"fields", {{"name", member.name}}}},
+          {{"object", "Record/Model/Jet"}, {"component", "WaterJet"}, {"fields", {{"rateOfDescent", options.rateOfDescent}}}},
+      });
+      const platform::Vec3& at = member.position;
+      objects.push_back({{"template", "templates/opponent.json"}, {"name", member.name},
+                         {"position", {at.x, at.y, at.z}}, {"overrides", overrides}});
+    }
+    return {{"objects", objects}};
+  }
+
+  // The opponents, found through the references the template wires between their parts.
+  std::vector<Character> AddOpponents(platform::Scene& scene) {
+    std::vector<platform::SceneObject*> built;
+    library_->ParseScene(kCastScene).Instantiate(scene, nullptr, built);
+    std::vector<Character> made;
+    for (platform::SceneObject* object : built) {
+      OpponentStateManager* brain = object->GetComponent<OpponentStateManager>();
+      if (!brain) continue;
+      CharacterActions& record = *brain->character.Get();
+      record.characterSettings = MakeLooks(options.opponents[made.size()].color);
+      made.push_back({&object->GetTransform(), &record, brain->jet.Get(), record.animator.Get(),
+                      record.characterMesh.Get(), brain, nullptr});
+    }
+    return made;
+  }
+
+  // The player, built here: the shipped scene writes it out instead of instancing a template.
+  Character AddPlayer(platform::Scene& scene, const CastMember& member) {
     Character character;
     platform::SceneObject& root = scene.CreateObject(member.name);
     root.GetTransform().SetPosition(member.position);
-    root.SetTag(isPlayer ? "Player" : "Opponent");
-    if (isPlayer) {
-      if (options.colliders) root.AddComponent<platform::CharacterCapsule>();
-      character.movement = &root.AddComponent<CharacterMovement>();
-      if (!options.withPlayerMovement) character.movement->SetEnabled(false);
-    } else {
-      if (options.opponentBodies) root.AddComponent<platform::RigidBody>().useGravity = false;
-      if (options.colliders) root.AddComponent<platform::SphereCollider>().radius = 0.5f;
-      // Without a brain of its own running, the root is still recognisable as an opponent's.
-      character.brain = &root.AddComponent<OpponentStateManager>();
-      if (!options.opponentBrains) character.brain->SetEnabled(false);
-    }
+    root.SetTag("Player");
+    if (options.colliders) root.AddComponent<platform::CharacterCapsule>();
+    character.movement = &root.AddComponent<CharacterMovement>();
+    if (!options.withPlayerMovement) character.movement->SetEnabled(false);
 
     platform::SceneObject& recordObject = scene.CreateObject(member.name + " record", &root.GetTransform());
     auto& animator = recordObject.AddComponent<platform::AnimationController>();
@@ -340,12 +374,7 @@ class MatchScene : public testing_support::SceneFixture {
     jet.waterJetTemplate = Shipped("templates/beam.json");
     jet.gallonTemplate = Shipped("templates/gallon.json");
     record.jet = &jet;
-    if (character.movement) character.movement->waterJet = &jet;
-    if (character.brain) {
-      character.brain->character = &record;
-      character.brain->jet = &jet;
-      character.brain->speed = 3.0f;
-    }
+    character.movement->waterJet = &jet;
 
     character.root = &root.GetTransform();
     character.record = &record;
@@ -371,7 +400,8 @@ class MatchScene : public testing_support::SceneFixture {
         {{"op", "test"}, {"path", "/children/1/components/0/type"}, {"value", "SphereCollider"}},
         {{"op", "replace"}, {"path", "/children/1/components/0/fields"}, {"value", {{"isTrigger", true}}}},
     });
-    return {{"patch", {{"templates/tile.json", tile}, {"templates/gallon.json", gallon}}}};
+    return {{"patch", {{"templates/tile.json", tile}, {"templates/gallon.json", gallon}}},
+            {"text", {{kCastScene, OpponentScene().dump()}}}};
   }
 
   void LoadTemplates() {
@@ -380,6 +410,7 @@ class MatchScene : public testing_support::SceneFixture {
     library_ = std::make_unique<platform::AssetLibrary>(*source_, app::GameSetup::Types());
   }
 
+  static constexpr const char* kCastScene = "scenes/test_opponents.json";
   std::unique_ptr<testing_support::PatchedAssetSource> source_;
   std::unique_ptr<platform::AssetLibrary> library_;
   std::filesystem::path folder_;

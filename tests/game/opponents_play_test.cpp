@@ -21,6 +21,7 @@ using platform::Vec3;
 using Phase = LevelManager::GameState;
 
 constexpr float kFlightHeight = 2.0f;
+constexpr float kNozzleBelowRoot = 0.6f;
 constexpr float kTouch = 1.0f + 1e-3f;  // a root sphere (0.5) meets a gallon's trigger (0.5)
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
@@ -47,6 +48,9 @@ class OpponentsPlayTest : public test_kit::MatchScene {
     capsule->radius = 0.3f;
     capsule->RefreshShape();
     player.movement->m_AntiBumpFactor = 0.0f;
+    for (test_kit::Character& opponent : opponents) {
+      opponent.jet->FirePoint->GetTransform().SetLocalPosition(Vec3(0.0f, -kNozzleBelowRoot, 0.0f));
+    }
   }
 
   // First activations, the take-off lifts, then the first press.
