@@ -9,13 +9,14 @@
 namespace framework::Tween {
 
 TaskManager& TaskManager::Host() {
-  if (!singleton_) {
+  platform::Ref<TaskManager>& host = FrameworkContext::Current().Slot<TaskManager>();
+  if (!host) {
     platform::Scene* scene = platform::Scene::Active();
     if (!scene) throw std::logic_error("TaskManager: no active scene to host tasks in");
     platform::SceneObject& object = scene->CreateObject("TaskManager");
-    singleton_ = platform::Ref<TaskManager>(&object.AddComponent<TaskManager>());
+    host = platform::Ref<TaskManager>(&object.AddComponent<TaskManager>());
   }
-  return *singleton_.Get();
+  return *host.Get();
 }
 
 std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(platform::Routine routine) {

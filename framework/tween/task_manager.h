@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/foundation/framework_context.h"
 #include "platform/loop/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
@@ -72,13 +73,11 @@ class TaskManager : public platform::Component {
   static void ReuseTask(TaskState& state, platform::Routine routine);
 
   // The registered host (possibly destroyed, nullptr before the first task), for tests.
-  static TaskManager* Registered() { return singleton_.Get(); }
+  static TaskManager* Registered() { return FrameworkContext::Current().Peek<TaskManager>().Get(); }
 
  private:
   // The live host, built in the active scene when missing. Throws when no scene is active.
   static TaskManager& Host();
-
-  static inline platform::Ref<TaskManager> singleton_{};
 };
 
 }  // namespace framework::Tween

@@ -19,7 +19,7 @@ class SceneManager;
 
 // Everything the engine would otherwise keep process-wide, in one object: game time, the seeded
 // generator, object liveness, the screen, the active scene and scene manager, and (as opaque
-// parts) the input state, the type registry and the framework's slots. The static accessors
+// parts) the input state, the type registry, the enabled cameras and the framework's slots. The static accessors
 // (Time::DeltaTime(), Random::Shared(), Input::GetKey(), Scene::Active() ...) read the current
 // context, so two contexts hold two independent games in one process.
 //
@@ -30,7 +30,7 @@ class SceneManager;
 class EngineContext {
  public:
   // The parts that modules above core keep here, one slot each.
-  enum class PartSlot : uint8_t { Input, Types, Framework, Count };
+  enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, Count };
 
   constexpr EngineContext() = default;
   EngineContext(const EngineContext&) = delete;

@@ -6,20 +6,17 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/time.h"
+#include "platform/core/scoped_engine_context.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
 
 namespace testing_support {
 
-// A scene list with one scene built by the test, a frame loop with a fixed frame step and
-// physics step, and a log capture. Shared by every scene-level test.
+// A fresh engine context, a scene list with one scene built by the test, a frame loop with a
+// fixed frame step and physics step, and a log capture. Shared by every scene-level test.
 class SceneFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::Time::Mutable() = platform::TimeState{};
-    platform::Random::Shared().Seed(12345);
-  }
+  void SetUp() override { platform::Random::Shared().Seed(12345); }
 
   // Registers `builder` as scene 0, loads it and makes it active.
   void LoadScene(std::function<void(platform::Scene&)> builder) {
@@ -46,6 +43,8 @@ class SceneFixture : public ::testing::Test {
     return *loop_;
   }
 
+  // First, so everything the test makes belongs to it and is gone before it ends.
+  platform::ScopedEngineContext context_;
   platform::SceneManager scenes_;
   platform::LogCapture log_;
   float frameStep_ = 1.0f / 60.0f;

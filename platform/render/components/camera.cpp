@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "platform/assets/field_visitor.h"
+#include "platform/core/context_part.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/screen.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
 namespace {
 
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// The enabled cameras of the current engine context, in enabling order.
+struct EnabledCameraList final : ContextPart {
+  static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::Cameras;
+  std::vector<Camera*> cameras;
+};
+
+std::vector<Camera*>& EnabledCameras() { return EngineContext::Current().Part<EnabledCameraList>().cameras; }
 
 }  // namespace
 

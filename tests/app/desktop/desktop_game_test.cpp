@@ -15,6 +15,7 @@
 #include "app/play_modes.h"
 #include "framework/levels/game_levels_controller.h"
 #include "platform/core/log.h"
+#include "platform/core/scoped_engine_context.h"
 #include "platform/loop/scene_manager.h"
 #include "platform/scene/scene.h"
 #include "platform/services/analytics_client.h"
@@ -36,6 +37,7 @@ TEST(ErrorSceneTest, WrapsAtSpacesAndCutsOverlongWords) {
 // The window on a board that cannot be laid: the error scene replaces the match, its label names
 // the error, and the run ends with exit code 1.
 TEST(DesktopAppTestBrokenData, TheWindowShowsTheErrorInsteadOfAnEmptyMatch) {
+  platform::ScopedEngineContext context;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::filesystem::path data = testing_support::MakeScratchFolder("desktop_game_test");
   platform::PreferencesStore preferences(data.string());
@@ -56,7 +58,6 @@ TEST(DesktopAppTestBrokenData, TheWindowShowsTheErrorInsteadOfAnEmptyMatch) {
     }
   };
   const int code = RunDesktopGameOn(source, options);
-  framework::GameLevelsController::SetServices(nullptr, nullptr);
   unsetenv("SDL_VIDEODRIVER");
   std::filesystem::remove_all(data);
   if (code == kExitNoDisplay) GTEST_SKIP() << "no GL window on the offscreen driver";

@@ -31,15 +31,9 @@ class DragInputTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    Input::Reset();
     Input::SetBackend(&script_);
     platform::Screen::SetSize(1080, 1920);
   }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
-
   void Build(const Vec3& cratePosition, const char* crateLayer = "Obstacle") {
     LoadScene([=, this](platform::Scene& scene) {
       camera_ = &scene.CreateObject("camera").AddComponent<platform::Camera>();

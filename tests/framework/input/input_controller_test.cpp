@@ -40,7 +40,6 @@ class InputControllerTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    Input::Reset();
     Input::SetBackend(&script_);
     platform::Screen::SetSize(1080, 1920);
     platform::Time::Mutable().deltaTime = kFrame;
@@ -49,11 +48,6 @@ class InputControllerTest : public testing_support::SceneFixture {
       controller_ = &scene.CreateObject("input").AddComponent<InputController>();
     });
   }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
-
   // Latches one frame of pointer state, as the frame loop does before the ticks.
   void Pointer(const Vec2& position, bool held) {
     script_.SetPointer(position, held);

@@ -34,16 +34,9 @@ class TouchJoystickTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    Input::Reset();
     Input::SetBackend(&script_);
     platform::Screen::SetSize(1080, 1920);
   }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-    platform::Screen::SetSize(1080, 1920);
-  }
-
   void Build(bool hasJoystick, float smoothing = kNoSmoothing) {
     LoadScene([=, this](platform::Scene& scene) {
       camera_ = &scene.CreateObject("camera").AddComponent<platform::Camera>();

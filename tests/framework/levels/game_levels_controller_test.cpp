@@ -61,7 +61,6 @@ class GameLevelsControllerTest : public testing_support::SceneFixture {
     GameLevelsController::SetServices(preferences_.get(), analytics_.get());
     levels_ = {Level("L0"), Level("L1"), Level("L2")};
   }
-  void TearDown() override { GameLevelsController::SetServices(nullptr, nullptr); }
 
   void Build(Configure configure = {}) {
     configure_ = std::move(configure);

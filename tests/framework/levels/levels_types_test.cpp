@@ -57,7 +57,6 @@ TEST_F(LevelsTypesTest, BoundCompletionAdvancesAndReloads) {
                            "StartEvent", "CompleteEvent", "FailEvent"}) {
     EXPECT_NE(registry_.FindMethod("GameLevelsController", name), nullptr) << name;
   }
-  GameLevelsController::SetServices(nullptr, nullptr);
 }
 
 }  // namespace

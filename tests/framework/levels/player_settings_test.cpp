@@ -7,6 +7,7 @@
 #include "framework/levels/game_levels_controller.h"
 #include "framework/levels/player_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/scoped_engine_context.h"
 #include "platform/services/preferences_store.h"
 #include "support/scratch_folder.h"
 
@@ -16,10 +17,8 @@ namespace {
 class PlayerSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = testing_support::MakeScratchFolder("player_settings"); }
-  void TearDown() override {
-    GameLevelsController::SetServices(nullptr, nullptr);
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  platform::ScopedEngineContext context_;
   std::filesystem::path folder_;
 };
 

@@ -27,16 +27,10 @@ class TweenComponentsTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    platform::Input::Reset();
     platform::Input::SetBackend(&input_);
     LoadScene([](platform::Scene&) {});
     SetSteps(kStep, kStep);
   }
-  void TearDown() override {
-    platform::Input::SetBackend(nullptr);
-    platform::Input::Reset();
-  }
-
   // One frame with `key` pressed, then released for the frames after.
   void Press(Key key) {
     input_.SetKey(key, true);

@@ -48,14 +48,8 @@ class CharacterMovementTest : public testing_support::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     SetSteps(kStep, kStep);
-    platform::Input::Reset();
     platform::Input::SetBackend(&script);
   }
-  void TearDown() override {
-    platform::Input::SetBackend(nullptr);
-    platform::Input::Reset();
-  }
-
   void Build(const SceneOptions& options = {},
              std::function<void(CharacterMovement&)> configure = {}) {
     LoadScene([=, this](platform::Scene& scene) {

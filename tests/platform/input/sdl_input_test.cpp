@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/core/scoped_engine_context.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 
@@ -54,14 +55,10 @@ class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     input_.SetViewport(540, 960, 1080, 1920);
-    Input::Reset();
     Input::SetBackend(&input_);
   }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
 
+  ScopedEngineContext context_;
   SdlInput input_;
 };
 
@@ -190,13 +187,11 @@ class SdlControllerTest : public ::testing::Test {
   void SetUp() override {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
     initialised_ = true;
-    Input::Reset();
     input_ = std::make_unique<SdlInput>();
     Input::SetBackend(input_.get());
   }
   void TearDown() override {
     Input::SetBackend(nullptr);
-    Input::Reset();
     input_.reset();  // closes the controller while SDL still runs
     if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -229,6 +224,7 @@ class SdlControllerTest : public ::testing::Test {
     Input::Latch();
   }
 
+  ScopedEngineContext context_;
   bool initialised_ = false;
   int device_ = -1;
   std::unique_ptr<SdlInput> input_;

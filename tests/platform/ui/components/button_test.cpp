@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/scoped_engine_context.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -17,7 +18,6 @@ class ButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetSize(1080, 1920);
-    Input::Reset();
     Input::SetBackend(&script_);
     scene_.MakeActive();
     SceneObject& canvas = scene_.CreateObject("canvas");
@@ -27,10 +27,6 @@ class ButtonTest : public ::testing::Test {
     button_ = &object.AddComponent<Button>();
     button_->onClick.AddListener([this] { ++clicks_; });
   }
-  void TearDown() override {
-    Input::SetBackend(nullptr);
-    Input::Reset();
-  }
   void Frame() {
     Input::Latch();
     button_->OnFrame();
@@ -38,6 +34,7 @@ class ButtonTest : public ::testing::Test {
 
   const Vec2 kInside{540.0f, 960.0f};
   const Vec2 kOutside{100.0f, 100.0f};
+  ScopedEngineContext context_;  // first: the scene and its objects belong to it
   ScriptedInput script_;
   Scene scene_;
   Button* button_ = nullptr;
