@@ -30,9 +30,9 @@ namespace app {
 
 // The game without a window: the scene list from the asset folder (match overrides applied),
 // the frame loop at a fixed 1/60 s frame step, the autopilot on scripted input, and preferences
-// and analytics in a temporary folder. While it lives it owns the process-wide input back end,
-// screen size and level services; it hands them back when it goes. Used by `hexgrove sim`, the
-// tests and the benchmarks.
+// and analytics in a temporary folder. While it lives it owns the current engine context's input
+// back end, screen size and level services; it hands them back when it goes. Used by
+// `hexgrove sim`, the tests and the benchmarks.
 class HeadlessGame {
  public:
   static constexpr float kFrameStep = 1.0f / 60.0f;
