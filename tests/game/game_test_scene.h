@@ -135,13 +135,12 @@ class MatchScene : public testing_support::SceneFixture {
     analytics_ = std::make_unique<platform::AnalyticsClient>(
         std::make_unique<platform::OutboxTransport>(folder_.string()));
     framework::GameLevelsController::SetServices(preferences_.get(), analytics_.get());
-    platform::Input::Reset();
     platform::Input::SetBackend(&input_);
   }
 
+  // The scene outlives this fixture's services and input: it must not reach them as it ends.
   void TearDown() override {
     platform::Input::SetBackend(nullptr);
-    platform::Input::Reset();
     framework::GameLevelsController::SetServices(nullptr, nullptr);
     std::filesystem::remove_all(folder_);
   }

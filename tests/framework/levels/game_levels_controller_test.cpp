@@ -61,6 +61,8 @@ class GameLevelsControllerTest : public testing_support::SceneFixture {
     GameLevelsController::SetServices(preferences_.get(), analytics_.get());
     levels_ = {Level("L0"), Level("L1"), Level("L2")};
   }
+  // The scene outlives the services: it must not reach them as it ends.
+  void TearDown() override { GameLevelsController::SetServices(nullptr, nullptr); }
 
   void Build(Configure configure = {}) {
     configure_ = std::move(configure);

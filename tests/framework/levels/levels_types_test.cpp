@@ -57,6 +57,7 @@ TEST_F(LevelsTypesTest, BoundCompletionAdvancesAndReloads) {
                            "StartEvent", "CompleteEvent", "FailEvent"}) {
     EXPECT_NE(registry_.FindMethod("GameLevelsController", name), nullptr) << name;
   }
+  GameLevelsController::SetServices(nullptr, nullptr);  // the scene outlives these services
 }
 
 }  // namespace
