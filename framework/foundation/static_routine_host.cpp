@@ -12,6 +12,10 @@ platform::Ref<StaticRoutineHost>& StaticRoutineHost::Slot() {
   return FrameworkContext::Current().Slot<StaticRoutineHost>();
 }
 
+StaticRoutineHost* StaticRoutineHost::Registered() {
+  return FrameworkContext::Current().Peek<StaticRoutineHost>().Get();
+}
+
 StaticRoutineHost* StaticRoutineHost::Build() {
   platform::Ref<StaticRoutineHost>& registered = Slot();
   if (registered.IsPresent()) return registered.Get();
@@ -57,7 +61,8 @@ platform::RoutineHandle StaticRoutineHost::Start(std::string_view methodName, fl
 }
 
 void StaticRoutineHost::OnDestroy() {
-  if (StaticRoutineHost* registered = Slot().Live()) registered->StopAllRoutines();
+  const platform::Ref<StaticRoutineHost> registered = FrameworkContext::Current().Peek<StaticRoutineHost>();
+  if (StaticRoutineHost* host = registered.Live()) host->StopAllRoutines();
 }
 
 }  // namespace framework

@@ -21,7 +21,7 @@ class StaticRoutineHost : public platform::Component {
   static platform::RoutineHandle Start(std::string_view methodName, float value);
 
   // The registered host (possibly destroyed), for tests.
-  static StaticRoutineHost* Registered() { return Slot().Get(); }
+  static StaticRoutineHost* Registered();
 
   void OnDestroy() override;
 
