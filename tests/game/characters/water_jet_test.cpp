@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/characters/water_gallon.h"
+#include "platform/physics/components/sphere_collider.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {

@@ -6,8 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/match/fortification_references.h"
 #include "game/match/layer.h"
 #include "platform/core/time.h"
+#include "platform/render/components/particle_effect.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {

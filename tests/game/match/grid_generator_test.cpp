@@ -11,6 +11,7 @@
 
 #include "game/match/grid_element.h"
 #include "game/match/map.h"
+#include "platform/physics/components/box_collider.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/characters/player_controller.h"
+#include "platform/physics/components/sphere_collider.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {
