@@ -78,16 +78,37 @@ RenderBatcher::Bucket RenderBatcher::BucketOf(const Material& material, bool acr
   return acrossPlanes ? Bucket::OpaqueAcrossPlanes : Bucket::Opaque;
 }
 
-bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const {
-  if (planes.heights.empty()) return false;
+void RenderBatcher::WorldBox(const MeshInstance& instance, Vec3& center, Vec3& halfSize) const {
   const BatchMeshInfo& mesh = meshes_[instance.mesh];
   const Mat4& world = instance.world;
-  const float centerY = (world * Vec4(mesh.boundsCenter, 1.0f)).y;
-  // The box's world height range: each local axis adds its half size times its y reach.
-  float halfY = std::abs(world[0][1]) * mesh.boundsHalfSize.x + std::abs(world[1][1]) * mesh.boundsHalfSize.y +
-                std::abs(world[2][1]) * mesh.boundsHalfSize.z;
-  if (mesh.boundsHalfSize == Vec3(0.0f)) halfY = mesh.boundingRadius * MaxAxisScale(world);
-  halfY += kPlaneMargin;
+  center = Vec3(world * Vec4(mesh.boundsCenter, 1.0f));
+  if (mesh.boundsHalfSize == Vec3(0.0f)) {
+    halfSize = Vec3(mesh.boundingRadius * MaxAxisScale(world));
+    return;
+  }
+  // Along each world axis, every local axis adds its half size times its reach on that axis.
+  for (int axis = 0; axis < 3; ++axis) {
+    halfSize[axis] = std::abs(world[0][axis]) * mesh.boundsHalfSize.x + std::abs(world[1][axis]) * mesh.boundsHalfSize.y +
+                     std::abs(world[2][axis]) * mesh.boundsHalfSize.z;
+  }
+}
+
+bool RenderBatcher::HiddenUnder(const MeshInstance& instance, const HidingFloor& floor) const {
+  // An outline's shell reaches past the mesh, so outlined instances are kept.
+  if (floor.radius <= 0.0f || instance.outline) return false;
+  Vec3 center, halfSize;
+  WorldBox(instance, center, halfSize);
+  if (center.y + halfSize.y + kPlaneMargin >= floor.height) return false;
+  const float reach = glm::length(Vec2(center.x, center.z) - floor.center) + glm::length(Vec2(halfSize.x, halfSize.z));
+  return reach < floor.radius;
+}
+
+bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const {
+  if (planes.heights.empty()) return false;
+  Vec3 center, halfSize;
+  WorldBox(instance, center, halfSize);
+  const float centerY = center.y;
+  const float halfY = halfSize.y + kPlaneMargin;
   for (const float height : planes.heights) {
     if (planes.viewerHeight > height && centerY - halfY < height) return true;
     if (planes.viewerHeight < height && centerY + halfY > height) return true;
@@ -96,7 +117,7 @@ bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const Horizontal
 }
 
 void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& viewProjection,
-                          bool cull, const HorizontalPlanes& planes) {
+                          bool cull, const HorizontalPlanes& planes, const HidingFloor& floor) {
   opaque_.clear();
   transparent_.clear();
   outline_.clear();
@@ -121,7 +142,8 @@ void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& v
     const BatchMeshInfo& mesh = meshes_[instance.mesh];
     if (cull) {
       const Vec3 center = Vec3(instance.world * Vec4(mesh.boundsCenter, 1.0f));
-      if (!SphereVisible(frustum, center, mesh.boundingRadius * MaxAxisScale(instance.world))) {
+      if (!SphereVisible(frustum, center, mesh.boundingRadius * MaxAxisScale(instance.world)) ||
+          HiddenUnder(instance, floor)) {
         ++culled_;
         continue;
       }

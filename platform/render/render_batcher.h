@@ -40,6 +40,14 @@ struct HorizontalPlanes {
   std::span<const float> heights;
 };
 
+// An opaque surface that hides, from the viewer above it, whatever lies wholly below `height`
+// within `radius` of `center` (world x, z). A radius of 0 is no floor.
+struct HidingFloor {
+  float height = 0.0f;
+  Vec2 center{0.0f};
+  float radius = 0.0f;
+};
+
 // What the batcher needs to know of a registered mesh.
 struct BatchMeshInfo {
   int slotCount = 0;
@@ -64,9 +72,10 @@ class RenderBatcher {
   // Instances whose bounding sphere lies outside `viewProjection`'s frustum are dropped unless
   // `cull` is false. Opaque instances whose bounds cross one of `planes` (or lie beyond it) go
   // into batches of their own marked acrossPlanes; a blended batch is marked when any of its
-  // instances is, so blended instances keep their frame order.
+  // instances is, so blended instances keep their frame order. With `cull`, instances hidden
+  // under `floor` are dropped too.
   void Build(std::span<const MeshInstance> instances, const Mat4& viewProjection, bool cull = true,
-             const HorizontalPlanes& planes = {});
+             const HorizontalPlanes& planes = {}, const HidingFloor& floor = {});
 
   std::span<const GpuInstance> Instances() const { return gpuInstances_; }
   std::span<const InstanceBatch> OpaqueBatches() const { return opaque_; }
@@ -81,7 +90,10 @@ class RenderBatcher {
   enum class Bucket : uint8_t { Opaque = 0, OpaqueAcrossPlanes = 1, Transparent = 2, Count = 3 };
   size_t BucketIndex(MeshId mesh, int slot, Bucket bucket) const;
   static Bucket BucketOf(const Material& material, bool acrossPlanes);
+  // The instance's bounding box in world space, as centre and half size along the world axes.
+  void WorldBox(const MeshInstance& instance, Vec3& center, Vec3& halfSize) const;
   bool ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const;
+  bool HiddenUnder(const MeshInstance& instance, const HidingFloor& floor) const;
 
   std::vector<BatchMeshInfo> meshes_;
   std::vector<uint32_t> slotBase_;  // first bucket of each mesh, for opaque; transparent follow

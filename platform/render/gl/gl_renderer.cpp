@@ -35,6 +35,38 @@ constexpr float kSeaRingGrowth = 1.045f;
 constexpr int kSeaSegments = 112;
 constexpr float kSeaFarShare = 0.9f;
 constexpr float kSeaWaveHeight = 0.35f;
+// The sum of the four wave amplitudes in kSeaVertex: the surface stays within this many wave
+// heights (times the wave strength) of the sea level.
+constexpr float kSeaWaveReach = 0.4f;
+// Share of the sea's radius inside its ring polygon, with room to spare.
+constexpr float kSeaInscribedShare = 0.98f;
+// World units kept between the lowest wave and what the sea is taken to hide.
+constexpr float kSeaHidingMargin = 0.01f;
+
+// Where the sea grid lies for a camera: centre (x, z) and radius. It follows the camera in whole
+// steps, so its vertices do not crawl over the waves.
+Vec3 SeaPlacement(const CameraView& camera) {
+  const float radius = camera.farPlane * kSeaFarShare;
+  const float step = radius * kSeaInnerRadius;
+  return {std::round(camera.position.x / step) * step, std::round(camera.position.z / step) * step, radius};
+}
+
+// The sea is opaque and drawn over the whole disc, so from above every wave it hides what lies
+// wholly below the lowest one, as long as the surface is beyond the near plane at every pixel: a
+// ray down from the camera meets it at least the camera's height over the highest wave away,
+// and its depth is at least that times the cosine of the widest angle in the view.
+HidingFloor SeaFloor(const RenderFrame& frame, const CameraMatrices& camera) {
+  const SeaSettings& sea = frame.sea;
+  const CameraView& view = frame.camera;
+  if (!sea.enabled) return {};
+  const float reach = kSeaWaveReach * kSeaWaveHeight * std::max(sea.waveStrength, 0.0f);
+  const float tanVertical = std::tan(0.5f * view.verticalFovDegrees * kDegToRad);
+  const float tanDiagonal = tanVertical * std::sqrt(1.0f + camera.Aspect() * camera.Aspect());
+  const float minCos = 1.0f / std::sqrt(1.0f + tanDiagonal * tanDiagonal);
+  if ((view.position.y - (sea.level + reach)) * minCos <= view.nearPlane) return {};
+  const Vec3 place = SeaPlacement(view);
+  return {sea.level - reach - kSeaHidingMargin, Vec2(place.x, place.y), place.z * kSeaInscribedShare};
+}
 
 // The water beam's shape: an open cylinder of radius 1 from y = 0 down to y = -1, scaled per beam.
 MeshData BeamCylinder() {
@@ -295,7 +327,7 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   const HorizontalPlanes fogPlanes{frame.camera.position.y,
                                    std::span<const float>(constants_.fogPlaneHeight.data(),
                                                           static_cast<size_t>(constants_.fogPlaneCount))};
-  batcher_.Build(frame.meshes, camera.ViewProjection(), true, fogPlanes);
+  batcher_.Build(frame.meshes, camera.ViewProjection(), true, fogPlanes, SeaFloor(frame, camera));
   stats_.instancesDrawn = batcher_.VisibleCount();
   stats_.instancesCulled = batcher_.CulledCount();
   stats_.unknownMeshes = batcher_.UnknownMeshCount();
@@ -523,11 +555,8 @@ void GlRenderer::DrawSea(const RenderFrame& frame) {
   glDisable(GL_BLEND);
   const SceneUniforms& u = UseSceneProgram(ProgramKind::Sea, frame).uniforms;
   glUniform4f(u.sea, sea.level, std::max(sea.waveStrength, 0.0f), frame.timeSeconds, kSeaWaveHeight);
-  // The grid follows the camera in whole steps, so its vertices do not crawl over the waves.
-  const float radius = frame.camera.farPlane * kSeaFarShare;
-  const float step = radius * kSeaInnerRadius;
-  glUniform3f(u.seaPlace, std::round(frame.camera.position.x / step) * step,
-              std::round(frame.camera.position.z / step) * step, radius);
+  const Vec3 place = SeaPlacement(frame.camera);
+  glUniform3f(u.seaPlace, place.x, place.y, place.z);
   SetColor3(u.seaDeep, sea.deep);
   SetColor3(u.seaShallow, sea.shallow);
   // The mirrored sky: the gradient's colours, or the flat background where there is no sky.

@@ -27,7 +27,8 @@ class GlShader;
 // batches, water beams and particles; the saturation pass when the colour is not normal; the UI.
 // Fog planes are horizontal and computed in the shaders, so they need no extra pass (meshes wholly
 // on the camera's side of every plane use the program without them); at most
-// four are drawn. Create, use and destroy it with the same context current.
+// four are drawn. Meshes wholly under the sea, seen from above it, are not drawn: the opaque
+// sea would cover them. Create, use and destroy it with the same context current.
 class GlRenderer : public Renderer {
  public:
   // Throws std::runtime_error when no suitable context is current, a shader fails, or the UI

@@ -365,6 +365,17 @@ TEST_P(GlRendererTest, TheSeaReachesTheHorizonAndHidesWhatLiesBelowIt) {
   const Pixel near = image.Pixel(kSize / 2, kSize - 2);
   EXPECT_GT(near[1], near[0] + 30) << "green-blue water near the viewer, not the red box under it";
   EXPECT_EQ(CountPixels(image, 0, kSize / 2, kSize, kSize, [](const Pixel& p) { return Dominant(p, 0); }), 0);
+  EXPECT_EQ(renderer_->LastFrameStats().instancesCulled, 1) << "what the sea hides is not drawn at all";
+  // With the camera so low that the water may come nearer than the near plane, or without the
+  // sea, the box is drawn.
+  RenderFrame low = frame;
+  low.camera.position.y = 0.4f;
+  RenderFrame dry = frame;
+  dry.sea.enabled = false;
+  for (const RenderFrame* kept : {&low, &dry}) {
+    Draw(*kept);
+    EXPECT_EQ(renderer_->LastFrameStats().instancesCulled, 0);
+  }
   // Out at the horizon the water turns into the sky's horizon colour: no seam between them.
   const int horizonRow = PixelOf(frame, Vec3(0.0f, 0.0f, 350.0f)).second;
   const Pixel below = image.Pixel(kSize / 2, std::min(horizonRow + 1, kSize - 1));

@@ -204,6 +204,37 @@ TEST_F(PlaneSideTest, BlendedInstancesStayInFrameOrderInOneMarkedBatch) {
   EXPECT_FALSE(batcher_.TransparentBatches()[0].acrossPlanes);
 }
 
+TEST_F(PlaneSideTest, InstancesWhollyUnderAHidingFloorAreDropped) {
+  const Mat4 seesAll = glm::scale(Mat4(1.0f), Vec3(0.01f));  // a view box 200 units wide
+  const HidingFloor floor{-1.0f, Vec2(0.0f), 10.0f};
+  const auto at = [](float x, float y) { return glm::translate(Mat4(1.0f), Vec3(x, y, 0.0f)); };
+  struct Case {
+    const char* name;
+    Mat4 world;
+    bool outline;
+    HidingFloor floor;
+    bool hidden;
+  };
+  const std::vector<Case> cases = {
+      {"wholly below, well inside", at(0, -2), false, floor, true},
+      {"above the floor", at(0, 0), false, floor, false},
+      {"top just above the floor", at(0, -0.995f), false, floor, false},
+      {"top just below the floor", at(0, -1.01f), false, floor, true},
+      {"below, but its corner reaches past the radius", at(9.5f, -2), false, floor, false},
+      {"below, far outside", at(50, -2), false, floor, false},
+      {"outlined: its shell reaches further", at(0, -2), true, floor, false},
+      {"no floor", at(0, -2), false, HidingFloor{}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<MeshInstance> frame = {Slab(c.world)};
+    frame[0].outline = c.outline;
+    batcher_.Build(frame, seesAll, true, {}, c.floor);
+    EXPECT_EQ(batcher_.VisibleCount(), c.hidden ? 0 : 1);
+    EXPECT_EQ(batcher_.CulledCount(), c.hidden ? 1 : 0);
+  }
+}
+
 TEST(Material, NamedPropertiesFillAFewInlineSlots) {
   Material material;
   EXPECT_FLOAT_EQ(material.GetFloat("_Glossiness", -1.0f), -1.0f);
