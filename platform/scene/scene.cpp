@@ -190,22 +190,27 @@ void Scene::Dispatch(Hook hook) {
   const uint8_t unusedBit = hook == Hook::PhysicsStep                            ? Component::kUnusedPhysicsStep
                             : hook == Hook::Frame || hook == Hook::PausedFrame ? Component::kUnusedFrame
                                                                                : Component::kUnusedLateFrame;
-  // The list is stable during a walk: entries are only blanked (and swept afterwards), and
-  // components added by a hook are appended after `count` and tick from next time. Components
-  // that are disabled, inactive, dead or do not use this hook leave the list; enabling them again
-  // brings them back, so idle parts of a big board cost nothing per tick.
+  // Components added by a hook are appended after `count` and tick from next time. Components
+  // that are disabled, inactive, dead or do not use this hook leave the list in this same walk
+  // (the kept ones move down over them, in order); enabling them again brings them back, so idle
+  // parts of a big board cost nothing per tick. Entries are only ever written at or before the
+  // one being visited, so hooks that append never disturb the walk.
   const size_t count = list.size();
-  bool blanked = false;
+  size_t kept = 0;
+  const auto keep = [&list, &kept](size_t index, Component* component) {
+    if (kept != index) list[kept] = component;
+    ++kept;
+  };
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
-    if (!component) continue;
     if (!component->alive_ || !component->enabled_ || !component->object_->ActiveInHierarchy()) {
       component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
-      list[i] = nullptr;
-      blanked = true;
       continue;
     }
-    if (!component->started_) continue;
+    if (!component->started_) {
+      keep(i, component);
+      continue;
+    }
     try {
       switch (hook) {
         case Hook::PhysicsStep:
@@ -228,11 +233,12 @@ void Scene::Dispatch(Hook hook) {
     }
     if (component->unusedTicks_ & unusedBit) {
       component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
-      list[i] = nullptr;
-      blanked = true;
+      continue;
     }
+    keep(i, component);
   }
-  if (blanked) std::erase(list, nullptr);
+  if (kept != count) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+                                list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::PhysicsStep(float step) {
@@ -281,7 +287,7 @@ void Scene::DestroyComponentNow(Component& component) {
   if (component.created_) CallSafely(component, &Component::OnDestroy);
   component.alive_ = false;
   component.MarkDestroyed();
-  componentsDirty_ = true;
+  ++deadComponents_;
 }
 
 void Scene::DestroyNow(SceneObject& object) {
@@ -327,19 +333,17 @@ void Scene::EndFrame(double sceneTime) {
     objects.swap(destroyQueue_);
     for (SceneObject* object : objects) DestroyNow(*object);
   }
-  if (componentsDirty_) {
-    const auto dead = [](Component* c) { return !c->alive_; };
-    std::erase_if(components_, dead);
-    const auto gone = [](Component* c) { return c == nullptr || !c->alive_; };
-    std::erase_if(physicsTicks_, gone);
-    std::erase_if(frameTicks_, gone);
-    std::erase_if(lateFrameTicks_, gone);
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return !c->alive_; }),
-                        pendingStart_.end());
-    componentsDirty_ = false;
-  }
+  // Destroyed components leave the tick lists at those lists' next walk and the start queue at
+  // its next run (both skip them meanwhile; their memory stays parked until the scene ends). The
+  // creation-order list is swept once a quarter of it is dead, so a sweep costs a few steps per
+  // destroyed component rather than a pass over the whole scene every destroying frame.
+  if (deadComponents_ > 0 && deadComponents_ * 4 >= components_.size()) SweepDeadComponents();
   for (auto& entry : systems_) entry.second->EndFrame();
+}
+
+void Scene::SweepDeadComponents() const {
+  std::erase_if(components_, [](const Component* c) { return !c->alive_; });
+  deadComponents_ = 0;
 }
 
 std::vector<SceneObject*> Scene::Roots() const {
@@ -369,6 +373,7 @@ void Scene::DestroyAll() {
   }
   routines_.StopAll();
   components_.clear();
+  deadComponents_ = 0;
   physicsTicks_.clear();
   frameTicks_.clear();
   lateFrameTicks_.clear();

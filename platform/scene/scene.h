@@ -61,8 +61,12 @@ class Scene {
   // Root objects in creation order (live ones only).
   std::vector<SceneObject*> Roots() const;
   size_t ObjectCount() const { return objects_.size(); }
-  size_t ComponentCount() const { return components_.size(); }
-  const std::vector<Component*>& LiveComponents() const { return components_; }
+  size_t ComponentCount() const { return components_.size() - deadComponents_; }
+  // Live components in creation order.
+  const std::vector<Component*>& LiveComponents() const {
+    if (deadComponents_ > 0) SweepDeadComponents();
+    return components_;
+  }
 
   RoutineScheduler& Routines() { return routines_; }
 
@@ -129,12 +133,17 @@ class Scene {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void DestroyAll();
+  // Drops destroyed components from the creation-order list (the survivors keep their order).
+  void SweepDeadComponents() const;
 
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> parked_;
   std::vector<std::unique_ptr<Component>> parkedComponents_;
-  std::vector<Component*> components_;
+  // Creation order. Destroyed components stay (skipped by every walk) until enough of them
+  // gather to make one sweep cheap per destroyed component, or someone asks for the live list.
+  mutable std::vector<Component*> components_;
+  mutable size_t deadComponents_ = 0;
   // Per-hook lists: a component leaves a list once it showed it does not use that hook.
   std::vector<Component*> physicsTicks_;
   std::vector<Component*> frameTicks_;
@@ -156,7 +165,6 @@ class Scene {
   int batchDepth_ = 0;
   double sceneTime_ = 0.0;
   bool headless_ = false;
-  bool componentsDirty_ = false;
   bool unloading_ = false;
 };
 
