@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/tween/animate.h"
+#include "game/characters/beam_landing.h"
 #include "game/characters/character_actions.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
@@ -32,6 +33,7 @@ void WaterJet::OnStart() {
   if (!character) {
     throw std::invalid_argument("WaterJet: no CharacterActions on this object or its ancestors");
   }
+  shownBeams.reserve(4);  // a flight's two effects and a fading pair
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
   // Every character starts the match in the air with a full tank.
@@ -44,6 +46,16 @@ void WaterJet::OnPhysicsStep() {
   // Exactly 0 is not yet empty; the tank runs dry below it.
   if (quantity < 0.0f) DeactivateJet();
   SetTankLevel(quantity);
+}
+
+void WaterJet::OnLateFrame() {
+  // After every move of the frame, so each beam is drawn where its water lands now; a beam
+  // still fading after the tank ran dry too.
+  std::erase_if(shownBeams,
+                [](const platform::Ref<platform::WaterBeamEffect>& beam) { return !beam; });
+  for (const platform::Ref<platform::WaterBeamEffect>& beam : shownBeams) {
+    beam->landingHeight = BeamLandingHeight(beam->GetTransform());
+  }
 }
 
 void WaterJet::ActivateJet() {
@@ -77,6 +89,7 @@ void WaterJet::CreateWaterJet() {
   std::vector<platform::WaterBeamEffect*> effects;
   beam.GetComponentsInChildren(effects, true);
   for (platform::WaterBeamEffect* effect : effects) {
+    shownBeams.emplace_back(effect);
     if (effect->kind == platform::WaterBeamEffect::Kind::Stream && !LaserScript) {
       LaserScript = effect;
     } else if (effect->kind == platform::WaterBeamEffect::Kind::Spray && !LaserScript2) {

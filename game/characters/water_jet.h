@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/loop/routine.h"
@@ -41,6 +43,8 @@ class WaterJet : public platform::Component {
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnPhysicsStep() override;
+  // Tells the beam where its water lands, after everything has moved this frame.
+  void OnLateFrame() override;
 
   bool ActiveJet() const { return activeJet; }
   // Tank level: 1 full, 0 empty.
@@ -80,6 +84,8 @@ class WaterJet : public platform::Component {
   platform::Ref<platform::Transform> parentCharacter;  // the character's root
   bool activeJet = false;
   platform::Ref<platform::CharacterCapsule> charController;  // the player's root only
+  // Every beam effect it spawned that may still show (the current flight's, a fading one).
+  std::vector<platform::Ref<platform::WaterBeamEffect>> shownBeams;
 };
 
 }  // namespace game

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 // Module edges the code still has although the table forbids them. Each is being removed; delete
 // its line here when it is gone (the check below fails while a listed edge is no longer used).
-//   render -> physics: SceneRenderer::FillBeams casts rays for a beam's length; the water jet is
-//   to compute that length during play (physperf).
+//   render -> physics: SceneRenderer::FillShadows casts rays for the ground under a blob shadow
+//   (beams no longer do: the water jet keeps each beam's landing height on it).
 const IncludeRules::Exception kKnownExceptions[] = {
     {"render", "physics"},
 };

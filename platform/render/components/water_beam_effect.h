@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "platform/core/color.h"
 #include "platform/scene/component.h"
 
@@ -10,6 +12,8 @@ namespace platform {
 class WaterBeamEffect : public Component {
  public:
   enum class Kind { Stream = 0, Spray = 1 };
+  // The water falls at most this far below its object.
+  static constexpr float kMaxLength = 30.0f;
 
   static constexpr const char* kTypeName = "WaterBeamEffect";
 
@@ -27,6 +31,10 @@ class WaterBeamEffect : public Component {
   float fadeDuration = 1.0f;  // seconds from StartFadeOut to gone
   float opacity = 1.0f;       // 1 while running, falls to 0 while fading (runtime)
   bool fading = false;
+  // World height where the water lands, kept up to date every frame by the beam's owner (drawing
+  // casts no rays). The column is drawn down to it, and at most kMaxLength long; left unset,
+  // the water falls the whole kMaxLength.
+  float landingHeight = -std::numeric_limits<float>::infinity();
 };
 
 }  // namespace platform

@@ -351,11 +351,11 @@ void SceneRenderer::FillBeams(RenderFrame& frame) {
     if (effect->opacity <= 0.0f) continue;
     const Transform& transform = effect->GetTransform();
     const Vec3 nozzle = transform.Position();
-    // The first solid thing below that is not part of the beam's own character.
-    const float ground = GroundBelow(nozzle, transform, kMaxBeamLength, nozzle.y - kMaxBeamLength);
     WaterBeam& beam = frame.beams.emplace_back();
     beam.nozzle = nozzle;
-    beam.groundHeight = std::min(ground, nozzle.y);
+    // Where the water lands is kept on the effect by its owner; drawing casts no rays.
+    beam.groundHeight = std::clamp(effect->landingHeight, nozzle.y - WaterBeamEffect::kMaxLength,
+                                   nozzle.y);
     beam.radius = std::max(effect->width * 0.5f, 0.005f);
     beam.color = effect->color;
     beam.fade = std::clamp(effect->opacity, 0.0f, 1.0f);

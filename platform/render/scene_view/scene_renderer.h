@@ -51,15 +51,13 @@ struct SceneViewStats {
 // render settings, the first directional light, every active mesh renderer with its materials
 // (looked up by name in its mesh library, posed through the model poser from its animation
 // controller, outlined under an enabled highlight effect),
-// particle bursts, water beams (down to the first thing below the nozzle), ground shadows (on
+// particle bursts, water beams (down to where the beam's owner says they land), ground shadows (on
 // the first thing below, or the sea), the sea, vertical-fog planes, the post-processing
 // saturation and every active canvas. It keeps no pointer into the scene
 // between calls, so a scene reload needs nothing; after the first frames of a scene it
 // allocates nothing (the frame's and its own lists keep their capacity).
 class SceneRenderer {
  public:
-  // The beam falls at most this far when nothing is below its nozzle.
-  static constexpr float kMaxBeamLength = 30.0f;
   // Not a drawn mesh: a renderer naming it is a vertical-fog plane.
   static constexpr std::string_view kFogPlaneMesh = "FogPlane";
 
@@ -73,8 +71,8 @@ class SceneRenderer {
   // How models under an animation controller are posed; without one they are not.
   void SetModelPoser(ModelPoser poser) { poser_ = std::move(poser); }
 
-  // Fills `frame` for a target of width × height pixels. The water beams ask the active scene's
-  // collision world for the ground below them.
+  // Fills `frame` for a target of width × height pixels. The ground shadows ask the active
+  // scene's collision world for the ground below them.
   void Fill(Scene& scene, int width, int height, RenderFrame& frame);
   const SceneViewStats& Stats() const { return stats_; }
 

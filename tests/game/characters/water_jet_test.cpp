@@ -7,7 +7,9 @@
 #include <string>
 
 #include "game/characters/water_gallon.h"
+#include "platform/physics/components/physics.h"
 #include "platform/physics/components/sphere_collider.h"
+#include "platform/scene/layers.h"
 #include "tests/game/game_test_scene.h"
 
 namespace game {
@@ -115,6 +117,34 @@ TEST_F(WaterJetTest, TheBeamHangsFromTheNozzleUntilTheTankRunsDryThenFades) {
   EXPECT_TRUE(fading);
   StepSeconds(0.2f);
   EXPECT_FALSE(fading) << "gone once faded";
+}
+
+// Drawing casts no rays: after each frame every beam the jet shows, the fading one of a dry
+// spell too, holds where its water lands.
+TEST_F(WaterJetTest, EveryBeamItShowsKeepsWhereItsWaterLands) {
+  Start();
+  WaterJet& jet = *player.jet;
+  ASSERT_TRUE(jet.LaserScript && jet.LaserScript2);
+  const auto tileTopBelow = [](const platform::WaterBeamEffect& effect) {
+    platform::RaycastHit hit;
+    EXPECT_TRUE(platform::Physics::Raycast(effect.GetTransform().Position(), Vec3(0.0f, -1.0f, 0.0f),
+                                           hit, platform::Physics::kInfinity,
+                                           platform::Layers::GetMask({"Tiles"})));
+    return hit.point.y;
+  };
+  StepFrames(1);
+  for (const platform::WaterBeamEffect* effect : {jet.LaserScript.Live(), jet.LaserScript2.Live()}) {
+    EXPECT_NEAR(effect->landingHeight, tileTopBelow(*effect), 1e-5f);
+  }
+
+  RunDry(player);
+  Place(player, Vec3(500.0f, 2.0f, 500.0f));  // far off the board: nothing below any more
+  StepFrames(1);
+  for (const platform::WaterBeamEffect* effect : {jet.LaserScript.Live(), jet.LaserScript2.Live()}) {
+    ASSERT_TRUE(effect->Fading());
+    EXPECT_EQ(effect->landingHeight,
+              effect->GetTransform().Position().y - platform::WaterBeamEffect::kMaxLength);
+  }
 }
 
 TEST_F(WaterJetTest, RunningDrySpawnsThreeGallonsAroundTheCharacterInsideTheBoard) {

@@ -393,42 +393,42 @@ TEST_F(SceneRendererTest, ShadowsFallOnTheGroundOrTheSeaDarkerAndSmallerNearer) 
   EXPECT_NEAR(frame.shadows[3].darkness, 0.6f * (1.0f - 2.0f / 6.0f), 1e-3f);
 }
 
-TEST_F(SceneRendererTest, BeamsFallToTheFirstSolidThingBelowPastTheirOwnCharacterAndTriggers) {
+// The renderer casts no rays for beams: each falls to the landing height its owner keeps on it,
+// never above its nozzle and at most the effect's longest fall.
+TEST_F(SceneRendererTest, BeamsFallToTheLandingHeightTheirOwnerKeepsOnThem) {
   WaterBeamEffect* stream = nullptr;
+  WaterBeamEffect* spray = nullptr;
+  WaterBeamEffect* above = nullptr;
   LoadScene([&](Scene& scene) {
     AddTopDownCamera(scene);
-    SceneObject& ground = scene.CreateObject("ground");
-    ground.GetTransform().SetPosition(Vec3(0.0f, 0.25f, 0.0f));
-    ground.AddComponent<BoxCollider>().size = Vec3(10.0f, 0.5f, 10.0f);
-    SceneObject& pickup = scene.CreateObject("gallon trigger");
-    pickup.GetTransform().SetPosition(Vec3(0.0f, 1.0f, 0.0f));
-    pickup.AddComponent<BoxCollider>().isTrigger = true;
-    // A hovering character whose capsule reaches below its nozzle.
-    SceneObject& character = scene.CreateObject("character");
-    character.GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
-    CapsuleCollider& capsule = character.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.4f;
-    capsule.height = 2.0f;
-    SceneObject& beam = scene.CreateObject("beam", &character.GetTransform());
-    beam.GetTransform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
+    SceneObject& beam = scene.CreateObject("beam");
+    beam.GetTransform().SetPosition(Vec3(0.0f, 4.5f, 0.0f));
     stream = &beam.AddComponent<WaterBeamEffect>();
     stream->width = 0.2f;
-    SceneObject& spray = scene.CreateObject("spray", &beam.GetTransform());
-    spray.AddComponent<WaterBeamEffect>().kind = WaterBeamEffect::Kind::Spray;
-    // Off the board: nothing below.
+    SceneObject& sprayObject = scene.CreateObject("spray", &beam.GetTransform());
+    spray = &sprayObject.AddComponent<WaterBeamEffect>();
+    spray->kind = WaterBeamEffect::Kind::Spray;
+    // Nobody says where this one lands.
     SceneObject& lost = scene.CreateObject("lost beam");
     lost.GetTransform().SetPosition(Vec3(50.0f, 2.0f, 0.0f));
     lost.AddComponent<WaterBeamEffect>();
+    SceneObject& high = scene.CreateObject("beam under its landing");
+    high.GetTransform().SetPosition(Vec3(-5.0f, 1.0f, 0.0f));
+    above = &high.AddComponent<WaterBeamEffect>();
   });
+  stream->landingHeight = 0.5f;
+  spray->landingHeight = 0.5f;
+  above->landingHeight = 3.0f;
   StepFrames(1);
   const RenderFrame& frame = Fill();
-  ASSERT_EQ(frame.beams.size(), 3u);
+  ASSERT_EQ(frame.beams.size(), 4u);
   EXPECT_EQ(frame.beams[0].nozzle, Vec3(0.0f, 4.5f, 0.0f));
-  EXPECT_NEAR(frame.beams[0].groundHeight, 0.5f, 1e-4f);
+  EXPECT_EQ(frame.beams[0].groundHeight, 0.5f);
   EXPECT_FLOAT_EQ(frame.beams[0].radius, 0.1f);
   EXPECT_GT(frame.beams[1].radius, frame.beams[0].radius);
   EXPECT_LT(frame.beams[1].color.a, frame.beams[0].color.a);
-  EXPECT_NEAR(frame.beams[2].groundHeight, 2.0f - SceneRenderer::kMaxBeamLength, 1e-4f);
+  EXPECT_EQ(frame.beams[2].groundHeight, 2.0f - WaterBeamEffect::kMaxLength);
+  EXPECT_EQ(frame.beams[3].groundHeight, 1.0f) << "never above the nozzle";
 
   stream->StartFadeOut();
   StepSeconds(0.5f);
