@@ -67,6 +67,9 @@ void GridElement::OnStart() {
   if (const LevelManager* manager = LevelManager::Live()) mainCharacter = manager->mainCharacter;
   highlightEffect = GetComponent<platform::HighlightEffect>();
   if (highlightEffect) highlightEffect->SetEnabled(false);
+  // Room for the owner's looks now, so the first fortification in play does not allocate.
+  if (platform::MeshRenderer* grass = DressingRenderer(fortification)) grass->materials.reserve(kGrassSlots);
+  if (platform::MeshRenderer* trees = DressingRenderer(fortificationMega)) trees->materials.reserve(kTreeSlots);
   if (currentCharacter.Get()) WatererChanged();  // watered before its first activation
 }
 

@@ -11,9 +11,16 @@ namespace {
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClassCount = 16;
 
+// Room each list has from the start, so returning frames in play does not grow it.
+constexpr std::size_t kReservedFrames = 64;
+
 // Never destroyed, so pooled frames stay reachable for leak checkers at exit.
 std::vector<void*>& FreeList(std::size_t sizeClass) {
-  static auto* lists = new std::vector<void*>[kClassCount];
+  static auto* lists = [] {
+    auto* made = new std::vector<void*>[kClassCount];
+    for (std::size_t i = 0; i < kClassCount; ++i) made[i].reserve(kReservedFrames);
+    return made;
+  }();
   return lists[sizeClass];
 }
 

@@ -15,6 +15,17 @@ void LogRoutineError(const char* what) { Log::Error(std::string("routine failed:
 
 }  // namespace
 
+RoutineScheduler::RoutineScheduler() {
+  // Room for the routines of a busy scene from the start, so starting and parking them in play
+  // does not grow the lists.
+  constexpr size_t kReservedRoutines = 128;
+  slots_.reserve(kReservedRoutines);
+  for (auto* list : {&freeSlots_, &waitingFrame_, &waitingPhysics_, &waitingSeconds_, &waitingRoutine_, &scratch_,
+                     &finishedScratch_}) {
+    list->reserve(kReservedRoutines);
+  }
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
   uint32_t index;

@@ -13,7 +13,7 @@ class Component;
 // yielded. Slots are recycled, so resuming and restarting allocate nothing once warmed up.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 

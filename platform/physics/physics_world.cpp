@@ -89,6 +89,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   // Scratch lists of a capsule move, sized up front so a crowded step does not grow them.
   constexpr size_t kContactScratch = 32;
   touchingOthers_.reserve(kContactScratch);
+  // The trigger pairs of a step and their events, sized up front as well: a step with more
+  // gallons on the board than before does not grow them.
+  constexpr size_t kOverlapScratch = 64;
+  for (auto* pairs : {&overlaps_, &mergedOverlaps_, &keptOverlaps_, &freshOverlaps_}) pairs->reserve(kOverlapScratch);
+  events_.reserve(kOverlapScratch);
   candidates_.reserve(kBlockerCacheReserve);
   mobiles_.reserve(kMaxMobiles);
   touchingContacts_.reserve(kContactScratch);
@@ -148,6 +153,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   ++liveCount_;
   if (def.isTrigger) ++triggerCount_;
   MarkChanged(index);
+  // A capsule's blocker cache is set up now, not at its first move in the middle of play.
+  if (def.shape.type == ShapeType::Capsule) BlockerCacheOf(index);
   if (!gridStale_) {
     if (grid_.Covers(slot.posed.bounds)) {
       FileInGrids(index);

@@ -29,16 +29,21 @@ struct Tally {
   size_t busyAllocations = 0;
 };
 
-Tally PlayAndCount(app::HeadlessGame& game, SpawnWatch& watch, int frames) {
+// Where counting stops: before the verdict's frame (it starts the end panels' animations), after
+// it, or not at all.
+enum class Until { BeforeTheVerdict, TheVerdict, TheLastFrame };
+
+// Plays up to `frames` frames and tells apart those that spawn or destroy objects.
+Tally PlayAndCount(app::HeadlessGame& game, SpawnWatch& watch, int frames, Until until = Until::BeforeTheVerdict) {
   Tally tally;
   platform::Scene& scene = *game.Scenes().ActiveScene();
-  for (int i = 0; i < frames && !app::HeadlessGame::MatchOver(); ++i) {
+  for (int i = 0; i < frames; ++i) {
+    if (until != Until::TheLastFrame && app::HeadlessGame::MatchOver()) break;
     const size_t before = scene.ObjectCount();
     alloc_test::AllocationWindow window;
     game.RunFrame();
     const size_t allocations = window.Allocations();
-    // The verdict starts the end panels' animations: the match is no longer running.
-    if (app::HeadlessGame::MatchOver()) break;
+    if (until == Until::BeforeTheVerdict && app::HeadlessGame::MatchOver()) break;
     const bool busy = watch.countAtLateFrame != before || scene.ObjectCount() != watch.countAtLateFrame;
     (busy ? tally.busyFrames : tally.quietFrames) += 1;
     (busy ? tally.busyAllocations : tally.quietAllocations) += allocations;
@@ -67,6 +72,44 @@ TEST(MatchAllocations, FramesThatSpawnAndDestroyNothingAllocateNothing) {
                 tally.busyAllocations);
     EXPECT_GT(tally.quietFrames, tally.busyFrames) << "seed " << seed;
     EXPECT_EQ(tally.quietAllocations, 0u) << "seed " << seed;
+  }
+  platform::Log::SetQuiet(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Whole matches, from their first physics step to the end panel's fade (the verdict, the panels
+// and their tweens included): only frames that spawn or destroy objects allocate. The first match
+// of the process is played unmeasured: it fills the pools every scene shares (tween tasks,
+// routine frames).
+TEST(MatchAllocations, WholeMatchesAllocateOnlyInFramesThatSpawnOrDestroy) {
+  platform::Log::SetQuiet(true);
+  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    const bool warmUp = seed == 1u;
+    app::HeadlessGame::Setup setup;
+    setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+    setup.seed = seed;
+    app::HeadlessGame game(setup);
+    SpawnWatch& watch = game.Scenes().ActiveScene()->CreateObject("spawn watch").AddComponent<SpawnWatch>();
+    // The first frame builds the board, the second runs the first physics step (the broad phase
+    // sizes its grid); from then on only spawning and destroying may allocate.
+    game.RunFrames(2);
+    alloc_test::AllocationCounter::SetTracing(true);
+    const Tally play = PlayAndCount(game, watch, 200 * 60, Until::TheVerdict);
+    // The end panel fades in before the autopilot presses its button (that reloads the scene).
+    const int endFrames = static_cast<int>(app::Autopilot::kEndPanelDelay / app::HeadlessGame::kFrameStep) - 1;
+    const Tally end = PlayAndCount(game, watch, endFrames, Until::TheLastFrame);
+    alloc_test::AllocationCounter::SetTracing(false);
+    std::printf("seed %llu: %zu allocations in %d frames spawning or destroying, %zu in %d others\n",
+                static_cast<unsigned long long>(seed), play.busyAllocations + end.busyAllocations,
+                play.busyFrames + end.busyFrames, play.quietAllocations + end.quietAllocations,
+                play.quietFrames + end.quietFrames);
+    EXPECT_TRUE(app::HeadlessGame::MatchOver()) << "seed " << seed;
+    if (!warmUp) {
+      EXPECT_EQ(play.quietAllocations + end.quietAllocations, 0u) << "seed " << seed;
+    }
   }
   platform::Log::SetQuiet(false);
 }
