@@ -114,18 +114,10 @@ void GridGenerator::GenerateGrid() {
   platform::Scene& scene = GetScene();
   platform::Physics::ReserveColliders(scene, gridElements.size() + kWallCount);
   platform::Transform* tileParent = parent.Live();
-  const size_t objectsBefore = scene.ObjectCount();
-  const size_t componentsBefore = scene.ComponentCount();
   for (int32_t x = 0; x < width; ++x) {
     displace = false;
     for (int32_t z = 0; z < height; ++z) {
       platform::SceneObject& copy = scene.Spawn(*gridElement, tileParent);
-      if (x == 0 && z == 0) {
-        // Room for the rest of the board at once, sized by what the first tile added.
-        const size_t rest = gridElements.size() - 1;
-        scene.ReserveAdditional(rest * (scene.ObjectCount() - objectsBefore),
-                                rest * (scene.ComponentCount() - componentsBefore));
-      }
       GridElement* tile = copy.GetComponentInChildren<GridElement>(true);
       if (!tile) throw std::invalid_argument("GridGenerator: 'gridElement' has no GridElement");
       tile->SetId(x, z);

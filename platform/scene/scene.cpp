@@ -66,15 +66,6 @@ SceneObject& Scene::Spawn(const SceneTemplate& source, const Vec3& position, con
   return *built;
 }
 
-void Scene::ReserveAdditional(size_t objects, size_t components) {
-  objects_.reserve(objects_.size() + objects);
-  components_.reserve(components_.size() + components);
-  // New components join every tick list until their first tick shows which hooks they use.
-  for (std::vector<Component*>* list : {&physicsTicks_, &frameTicks_, &lateFrameTicks_, &pendingStart_}) {
-    list->reserve(list->size() + components);
-  }
-}
-
 void Scene::BeginBatch() { ++batchDepth_; }
 
 void Scene::EndBatch() {

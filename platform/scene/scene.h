@@ -42,10 +42,6 @@ class Scene {
   void Destroy(Component& component);
   void DestroyImmediate(SceneObject& object);
 
-  // Makes room for `objects` more objects and `components` more components at once, for a scene
-  // about to grow by a known amount (a board being laid), instead of regrowing step by step.
-  void ReserveAdditional(size_t objects, size_t components);
-
   // While a batch is open, creation steps are queued; closing the outermost batch runs them all
   // (every creation step of the batch before any first activation).
   void BeginBatch();
