@@ -16,8 +16,9 @@ class PreferencesStore;
 namespace framework {
 
 // The framework's part of the engine context: the slot of every one-copy component (singletons,
-// the routine host, the joystick) and the services the level flow uses. platform/ keeps it as an
-// opaque part, so a fresh engine context starts with empty slots and default services.
+// the routine host, the joystick), per-context state of framework modules, and the services the
+// level flow uses. platform/ keeps it as an opaque part, so a fresh engine context starts with
+// empty slots and default services.
 class FrameworkContext final : public platform::ContextPart {
  public:
   static constexpr platform::EngineContext::PartSlot kSlot = platform::EngineContext::PartSlot::Framework;
@@ -30,15 +31,17 @@ class FrameworkContext final : public platform::ContextPart {
   // The slot of the one copy of T, made on first use.
   template <typename T>
   platform::Ref<T>& Slot() {
-    const size_t index = SlotIndex<T>();
-    if (index >= slots_.size()) slots_.resize(index + 1);
-    if (!slots_[index]) slots_[index] = std::make_unique<TypedSlot<T>>();
-    return static_cast<TypedSlot<T>&>(*slots_[index]).ref;
+    return Hold<TypedSlot<T>>().ref;
+  }
+  // Plain state of type T that a framework module keeps per context, made on first use.
+  template <typename T>
+  T& State() {
+    return Hold<TypedState<T>>().value;
   }
   // What the slot of T holds; an empty Ref when nothing was ever put there (makes no slot).
   template <typename T>
   platform::Ref<T> Peek() const {
-    const size_t index = SlotIndex<T>();
+    const size_t index = SlotIndex<TypedSlot<T>>();
     if (index >= slots_.size() || !slots_[index]) return {};
     return static_cast<const TypedSlot<T>&>(*slots_[index]).ref;
   }
@@ -58,7 +61,18 @@ class FrameworkContext final : public platform::ContextPart {
   struct TypedSlot final : SlotBase {
     platform::Ref<T> ref;
   };
-  // One index per slot type for the whole program (a property of the type, not of a game).
+  template <typename T>
+  struct TypedState final : SlotBase {
+    T value{};
+  };
+  template <typename Holder>
+  Holder& Hold() {
+    const size_t index = SlotIndex<Holder>();
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    if (!slots_[index]) slots_[index] = std::make_unique<Holder>();
+    return static_cast<Holder&>(*slots_[index]);
+  }
+  // One index per holder type for the whole program (a property of the type, not of a game).
   template <typename T>
   static size_t SlotIndex() {
     static const size_t index = NextSlotIndex();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/foundation/framework_context.h"
 #include "framework/levels/game_levels_controller.h"
 #include "platform/core/log.h"
 #include "platform/services/preferences_store.h"
@@ -26,10 +27,7 @@ struct CurrentSettings {
   PlayerSettings settings;
 };
 
-CurrentSettings& Cache() {
-  static CurrentSettings cache;
-  return cache;
-}
+CurrentSettings& Cache() { return FrameworkContext::Current().State<CurrentSettings>(); }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "game/presentation/sound_events.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/scoped_engine_context.h"
 #include "platform/core/time.h"
 #include "platform/services/null_audio_backend.h"
 #include "platform/services/preferences_store.h"
@@ -124,6 +125,7 @@ class GameAudioTest : public ::testing::Test {
     return *menu;
   }
 
+  platform::ScopedEngineContext context_;  // first: the game and its audio belong to it
   std::unique_ptr<HeadlessGame> game_;
   TimedBackend* backend_ = nullptr;
   std::unique_ptr<GameAudio> audio_;
