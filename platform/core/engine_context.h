@@ -32,12 +32,15 @@ class EngineContext {
   // The parts that modules above core keep here, one slot each.
   enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, Count };
 
-  constexpr EngineContext() = default;
+  EngineContext() = default;
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
 
   // The context every engine accessor reads; never null.
-  static EngineContext& Current() { return *current_; }
+  static EngineContext& Current() {
+    if (current_ == nullptr) [[unlikely]] return MakeDefaultCurrent();
+    return *current_;
+  }
   // Makes `context` current and returns the one that was; nullptr goes back to the default.
   static EngineContext* MakeCurrent(EngineContext* context);
 
@@ -58,21 +61,13 @@ class EngineContext {
   SceneManager* sceneManager = nullptr;  // not owned: the newest live manager
 
  private:
+  // Builds the default context on first use and makes it current.
+  static EngineContext& MakeDefaultCurrent();
+
   std::array<std::unique_ptr<ContextPart>, static_cast<size_t>(PartSlot::Count)> parts_{};
-  static EngineContext* current_;
+  // Null until the first read, so no code that runs before main() depends on the order in which
+  // static objects are built.
+  static constinit inline EngineContext* current_ = nullptr;
 };
-
-namespace detail {
-// The default context, built at compile time (so it is current before any code runs) and never
-// destroyed (objects in static storage may still release their handles at exit).
-union DefaultEngineContext {
-  constexpr DefaultEngineContext() : context() {}
-  ~DefaultEngineContext() {}
-  EngineContext context;
-};
-inline constinit DefaultEngineContext defaultEngineContext;
-}  // namespace detail
-
-inline constinit EngineContext* EngineContext::current_ = &detail::defaultEngineContext.context;
 
 }  // namespace platform
