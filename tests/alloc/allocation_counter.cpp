@@ -1,8 +1,13 @@
 // Replaces the global allocation functions of this test binary with counting ones.
 #include "allocation_counter.h"
 
-#include <execinfo.h>
 #include <unistd.h>
+
+// Where each allocation comes from, where the C library can say (not in the browser build).
+#if __has_include(<execinfo.h>)
+#include <execinfo.h>
+#define HEXGROVE_HAS_BACKTRACE 1
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -20,8 +25,10 @@ void Trace(std::size_t size) {
   char line[64];
   const int length = std::snprintf(line, sizeof line, "allocation of %zu bytes at\n", size);
   if (length > 0) (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
+#ifdef HEXGROVE_HAS_BACKTRACE
   void* frames[24];
   backtrace_symbols_fd(frames, backtrace(frames, 24), STDERR_FILENO);
+#endif
   t_inTrace = false;
 }
 
