@@ -32,8 +32,16 @@ void OpponentBaseState::TurnHeadingToward(platform::Transform& model, const Vec3
   const Vec3 direction = point - model.Position();
   if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
   const platform::Quat look = math::LookRotation(direction, math::kUp);
-  model.SetLocalRotation(math::Nlerp(model.LocalRotation(), look, kTurnFraction));
-  model.SetEulerAngles(Vec3(0.0f, model.EulerAngles().y, 0.0f));
+  const platform::Quat eased = math::Nlerp(model.LocalRotation(), look, kTurnFraction);
+  // The heading is read off the world rotation the eased one would give, composed as the
+  // transform composes it, so the model is written once and its world pose is not rebuilt
+  // in between.
+  const platform::Transform* parent = model.Parent();
+  const platform::Quat parentRotation = parent ? parent->Rotation() : math::Identity();
+  const platform::Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
+  const platform::Quat level =
+      math::FromEulerDegrees(Vec3(0.0f, math::ToEulerDegrees(world).y, 0.0f));
+  model.SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * level) : level);
 }
 
 bool OpponentBaseState::JetActive(const CharacterActions& character) {

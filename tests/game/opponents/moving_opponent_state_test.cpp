@@ -168,23 +168,38 @@ TEST_F(MovingOpponentStateTest, AFlyingPlayerIsNeverAttacked) {
 }
 
 TEST_F(MovingOpponentStateTest, TheModelKeepsOnlyItsHeading) {
-  BuildScene();
-  opponent.root->SetPosition({0.5f, 0.5f, kRowPitch});
-  StandOver(kCentreTile);
-  SetAllNeighbors(kCentreTile, 2);  // tile 2 at (2, 0, 0): ahead to the right and above
-  brain->SwitchState(brain->Moving);
-  platform::Transform& model = opponent.record->GetTransform();
-  model.SetLocalEulerAngles({25.0f, 10.0f, 15.0f});
-  Play();
-  for (int frame = 0; frame < 5; ++frame) {
-    StepFrames(1);
-    const Vec3 euler = model.EulerAngles();
-    EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(std::fmod(euler.z + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f);
+  struct Case {
+    const char* name;
+    Vec3 rootDegrees;  // the opponent's root turned (and tilted) under the model
+    bool headingSettles;  // the easing works in the model's own space, so a tilted root slows it
+  };
+  const Case cases[] = {
+      {"unturned root", Vec3(0.0f), true},
+      {"root turned", Vec3(0.0f, 30.0f, 0.0f), true},
+      {"root tilted and turned", Vec3(10.0f, -50.0f, 5.0f), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildScene();
+    opponent.root->SetPosition({0.5f, 0.5f, kRowPitch});
+    opponent.root->SetEulerAngles(c.rootDegrees);
+    StandOver(kCentreTile);
+    SetAllNeighbors(kCentreTile, 2);  // tile 2 at (2, 0, 0): ahead to the right and above
+    brain->SwitchState(brain->Moving);
+    platform::Transform& model = opponent.record->GetTransform();
+    model.SetLocalEulerAngles({25.0f, 10.0f, 15.0f});
+    Play();
+    for (int frame = 0; frame < 5; ++frame) {
+      StepFrames(1);
+      const Vec3 euler = model.EulerAngles();
+      EXPECT_NEAR(euler.x, 0.0f, 1e-3f) << "frame " << frame;
+      EXPECT_NEAR(std::fmod(euler.z + 180.0f, 360.0f) - 180.0f, 0.0f, 1e-3f) << "frame " << frame;
+    }
+    if (!c.headingSettles) continue;
+    // Turned toward +x and -z from (0.5, kRowPitch): a heading between 90 and 180 degrees.
+    EXPECT_GT(model.EulerAngles().y, 90.0f);
+    EXPECT_LT(model.EulerAngles().y, 180.0f);
   }
-  // Turned toward +x and -z from (0.5, kRowPitch): a heading between 90 and 180 degrees.
-  EXPECT_GT(model.EulerAngles().y, 90.0f);
-  EXPECT_LT(model.EulerAngles().y, 180.0f);
 }
 
 TEST_F(MovingOpponentStateTest, AModelAlreadyOnItsTargetPointKeepsItsRotation) {
