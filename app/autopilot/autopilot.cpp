@@ -6,7 +6,6 @@
 #include "app/autopilot/pilot_sight.h"
 #include "framework/input/input_controller.h"
 #include "framework/input/touch_joystick.h"
-#include "framework/input/virtual_stick.h"
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"
 #include "game/match/board_layout.h"
@@ -318,8 +317,8 @@ void Autopilot::Steer(const Vec2& velocity) {
   if (const platform::Camera* camera = platform::Camera::Main()) forward = camera->GetTransform().Forward();
 
   // The joystick turns the stick into the camera's view, a linear map: invert it.
-  const Vec2 right = framework::VirtualStick::CameraRelative(Vec2(1.0f, 0.0f), forward);
-  const Vec2 up = framework::VirtualStick::CameraRelative(Vec2(0.0f, 1.0f), forward);
+  const Vec2 right = view_.Turn(Vec2(1.0f, 0.0f), forward);
+  const Vec2 up = view_.Turn(Vec2(0.0f, 1.0f), forward);
   const float determinant = right.x * up.y - up.x * right.y;
   Vec2 stick = velocity;
   if (std::fabs(determinant) > 1e-4f) {

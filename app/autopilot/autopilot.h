@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/autopilot/novice_steering.h"
+#include "framework/input/camera_view.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -87,6 +88,7 @@ class Autopilot {
   platform::ScriptedInput& input_;
   Skill skill_ = Skill::Default;
   NoviceSteering novice_;
+  framework::CameraView view_;  // the camera's look rotation, kept while it holds its direction
   int loadsSeen_ = -1;
   bool startTapped_ = false;
   bool holding_ = false;

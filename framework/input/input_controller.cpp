@@ -61,7 +61,7 @@ Vec2 InputController::JoystickInput() {
   VirtualStick::TrackTouch(pressed, downPos, delta, radius);
   VirtualStick::SteerWithoutTouch(pressed, delta, radius);
   rawInput = VirtualStick::Shape(delta, radius, curve);
-  const Vec2 target = VirtualStick::CameraRelative(rawInput, camera.GetTransform().Forward());
+  const Vec2 target = view_.Turn(rawInput, camera.GetTransform().Forward());
   movement = platform::math::SmoothDamp(movement, target, velocity, smoothing,
                                         platform::Time::DeltaTime());
   return movement;

@@ -7,6 +7,7 @@
 
 #include "framework/foundation/scene_object_event.h"
 #include "framework/foundation/singleton_component.h"
+#include "framework/input/camera_view.h"
 #include "framework/input/input_type.h"
 #include "platform/core/animation_curve.h"
 #include "platform/core/math.h"
@@ -91,6 +92,7 @@ class InputController : public SingletonComponent<InputController> {
   platform::Vec2 rawInput{0.0f};
   platform::Vec2 movement{0.0f};
   platform::Vec2 velocity{0.0f};
+  CameraView view_;
   bool pressed = false;  // a joystick or swerve touch is in progress (one flag for both)
   // Drag state.
   platform::Ref<platform::SceneObject> movingObject;

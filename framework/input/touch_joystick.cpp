@@ -104,7 +104,7 @@ void TouchJoystick::OnFrame() {
   // Keys and a controller reach the full stick whatever the canvas scale.
   keySteering_ = VirtualStick::SteerWithoutTouch(down, delta, radius);
   rawInput = VirtualStick::Shape(delta, radius, curve);
-  const Vec2 target = VirtualStick::CameraRelative(rawInput, view->GetTransform().Forward());
+  const Vec2 target = view_.Turn(rawInput, view->GetTransform().Forward());
   movement = platform::math::SmoothDamp(movement, target, velocity, smoothing,
                                         platform::Time::DeltaTime());
   onInput.Invoke(movement);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/foundation/framework_context.h"
+#include "framework/input/camera_view.h"
 #include "platform/core/animation_curve.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -75,6 +76,7 @@ class TouchJoystick : public platform::Component {
   platform::Vec2 rawInput{0.0f};
   platform::Vec2 movement{0.0f};
   platform::Vec2 velocity{0.0f};
+  CameraView view_;
   uint32_t guiLayers = 0;
   platform::Ref<platform::Canvas> canvas;
 };

@@ -49,7 +49,14 @@ Vec2 VirtualStick::Shape(const Vec2& delta, float radius, const platform::Animat
 }
 
 Vec2 VirtualStick::CameraRelative(const Vec2& stick, const Vec3& cameraForward) {
-  const platform::Quat view = platform::math::LookRotation(cameraForward, platform::math::kUp);
+  return TurnedBy(stick, ViewOf(cameraForward));
+}
+
+platform::Quat VirtualStick::ViewOf(const Vec3& cameraForward) {
+  return platform::math::LookRotation(cameraForward, platform::math::kUp);
+}
+
+Vec2 VirtualStick::TurnedBy(const Vec2& stick, const platform::Quat& view) {
   const Vec3 turned = view * Vec3(stick.x, stick.y, 0.0f);
   return Vec2(turned.x, turned.y);
 }

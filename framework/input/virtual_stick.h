@@ -31,6 +31,10 @@ class VirtualStick {
   // up): the x and y of the look rotation applied to (stick.x, stick.y, 0).
   static platform::Vec2 CameraRelative(const platform::Vec2& stick,
                                        const platform::Vec3& cameraForward);
+  // The two halves of CameraRelative: the view of a camera looking along `cameraForward`, and
+  // the stick turned by a view. CameraView keeps the first between frames.
+  static platform::Quat ViewOf(const platform::Vec3& cameraForward);
+  static platform::Vec2 TurnedBy(const platform::Vec2& stick, const platform::Quat& view);
 };
 
 }  // namespace framework
