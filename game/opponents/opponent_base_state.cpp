@@ -39,8 +39,7 @@ void OpponentBaseState::TurnHeadingToward(platform::Transform& model, const Vec3
   const platform::Transform* parent = model.Parent();
   const platform::Quat parentRotation = parent ? parent->Rotation() : math::Identity();
   const platform::Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
-  const platform::Quat level =
-      math::FromEulerDegrees(Vec3(0.0f, math::ToEulerDegrees(world).y, 0.0f));
+  const platform::Quat level = math::FromHeadingDegrees(math::HeadingDegrees(world));
   model.SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * level) : level);
 }
 

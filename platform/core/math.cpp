@@ -17,6 +17,19 @@ float Wrap360(float degrees) {
   return wrapped;
 }
 
+// Rotation matrix entries for R = Ry * Rx * Rz; m[col][row] in GLM.
+glm::mat3 EulerMatrix(const Quat& q) { return glm::mat3_cast(glm::normalize(q)); }
+
+// Row 1, column 2 is -sin(pitch).
+float SinPitch(const glm::mat3& m) { return Clamp(-m[2][1], -1.0f, 1.0f); }
+
+bool GimbalLocked(float sinPitch) { return !(std::fabs(sinPitch) < 0.9999f); }
+
+// Yaw in radians; at gimbal lock the roll is folded into it.
+float Yaw(const glm::mat3& m, float sinPitch) {
+  return GimbalLocked(sinPitch) ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+
 }  // namespace
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
@@ -33,22 +46,24 @@ Quat FromEulerDegrees(const Vec3& degrees) {
 }
 
 Vec3 ToEulerDegrees(const Quat& q) {
-  // Rotation matrix entries for R = Ry * Rx * Rz; m[col][row] in GLM.
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  // Row 1, column 2 is -sin(pitch).
-  const float sinPitch = Clamp(-m[2][1], -1.0f, 1.0f);
+  const glm::mat3 m = EulerMatrix(q);
+  const float sinPitch = SinPitch(m);
   const float pitch = std::asin(sinPitch);
-  float yaw;
-  float roll;
-  if (std::fabs(sinPitch) < 0.9999f) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: fold roll into yaw.
-    yaw = std::atan2(-m[0][2], m[0][0]);
-    roll = 0.0f;
-  }
+  const float yaw = Yaw(m, sinPitch);
+  const float roll = GimbalLocked(sinPitch) ? 0.0f : std::atan2(m[0][1], m[1][1]);
   return Vec3(pitch * kRadToDeg, Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg));
+}
+
+float HeadingDegrees(const Quat& q) {
+  const glm::mat3 m = EulerMatrix(q);
+  return Wrap360(Yaw(m, SinPitch(m)) * kRadToDeg);
+}
+
+Quat FromHeadingDegrees(float degrees) {
+  // FromEulerDegrees's pitch and roll turns at zero degrees are exactly (1, +0, +0, +0); the
+  // products with them stay, as they decide the signs of the zero parts.
+  const Quat none(1.0f, 0.0f, 0.0f, 0.0f);
+  return glm::angleAxis(degrees * kDegToRad, Vec3(0, 1, 0)) * none * none;
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

@@ -43,6 +43,10 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 Quat FromEulerDegrees(const Vec3& degrees);
 // Euler angles in degrees of a rotation, the inverse of FromEulerDegrees.
 Vec3 ToEulerDegrees(const Quat& rotation);
+// ToEulerDegrees(rotation).y, the same number, without working out the other two angles.
+float HeadingDegrees(const Quat& rotation);
+// FromEulerDegrees({0, degrees, 0}), the same rotation bit for bit, without the two zero turns.
+Quat FromHeadingDegrees(float degrees);
 // Rotation of `degrees` about `axis` (need not be unit length).
 Quat AngleAxis(float degrees, const Vec3& axis);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -26,7 +27,35 @@ TEST(EulerAngles, RoundTripThroughQuaternion) {
   for (const Vec3& degrees : cases) {
     const Quat q = math::FromEulerDegrees(degrees);
     const Quat back = math::FromEulerDegrees(math::ToEulerDegrees(q));
-    EXPECT_LT(math::AngleBetween(q, back), 0.01f) << degrees.x << "," << degrees.y << "," << degrees.z;
+    EXPECT_LT(math::AngleBetween(q, back), 0.01f)
+        << degrees.x << "," << degrees.y << "," << degrees.z;
+  }
+}
+
+// The heading-only forms stand in for the full Euler conversions in hot paths, so they must give
+// the very same bits, not merely close numbers.
+TEST(EulerAngles, HeadingOnlyFormsMatchTheFullConversionsBitForBit) {
+  const auto sameBits = [](const auto& a, const auto& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  const Quat rotations[] = {
+      math::Identity(),
+      math::FromEulerDegrees({10, 20, 30}),
+      math::FromEulerDegrees({-45, 270, 5}),
+      math::FromEulerDegrees({90, 40, 25}),  // gimbal lock: roll folded into the heading
+      math::FromEulerDegrees({-90, 10, 0}),
+      Quat(2.0f, 0.3f, -1.0f, 0.1f),    // not unit length
+      Quat(-0.0f, 0.0f, -1.0f, -0.0f),  // half a turn, signed zeros
+  };
+  for (const Quat& q : rotations) {
+    SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+    EXPECT_TRUE(sameBits(math::HeadingDegrees(q), math::ToEulerDegrees(q).y));
+  }
+  const float headings[] = {0.0f, -0.0f, 37.5f, -123.0f, 180.0f, 359.9f, 720.0f, 1e-30f, -1e-30f};
+  for (float degrees : headings) {
+    SCOPED_TRACE(degrees);
+    EXPECT_TRUE(
+        sameBits(math::FromHeadingDegrees(degrees), math::FromEulerDegrees({0.0f, degrees, 0.0f})));
   }
 }
 
