@@ -116,12 +116,21 @@ bool PhysicsWorld::IsValid(ColliderId id) const {
          colliders_[id.index].generation == id.generation;
 }
 
+// Room kept past a reservation for the few colliders play adds after a board is laid (pickups,
+// effects). Without it the first of them doubles the whole store while the old one is still
+// held, which for a big board is the largest allocation of a match.
+size_t PhysicsWorld::ReserveHeadroom(size_t count) {
+  constexpr size_t kMinHeadroom = 256;
+  return std::max(kMinHeadroom, count / 32);
+}
+
 void PhysicsWorld::ReserveAdditional(size_t count) {
   const size_t reused = std::min(count, freeSlots_.size());
-  const size_t slots = colliders_.size() + count - reused;
+  const size_t slots = colliders_.size() + count - reused + ReserveHeadroom(count);
   colliders_.reserve(slots);
   hot_.reserve(slots);
-  changed_.reserve(changed_.size() + count);  // every new collider is listed until the next step
+  // Every new collider is listed until the next step.
+  changed_.reserve(changed_.size() + count + ReserveHeadroom(count));
 }
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {

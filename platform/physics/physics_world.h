@@ -161,6 +161,7 @@ class PhysicsWorld {
     }
   };
 
+  static size_t ReserveHeadroom(size_t count);
   ColliderSlot& Checked(ColliderId id);
   const ColliderSlot& Checked(ColliderId id) const;
   BodySlot& CheckedBody(ColliderId id);
