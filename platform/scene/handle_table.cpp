@@ -19,6 +19,11 @@ void HandleTable::Release(Handle handle) {
   uint32_t next = slots.generations[handle.index] + 1;
   if (next == 0) next = 1;  // skip the "never alive" generation on wrap-around
   slots.generations[handle.index] = next;
+  // The free list never holds more than every slot: growing it once to that size spares a
+  // match-end sweep of a big board a chain of doublings while everything else is still alive.
+  if (slots.freeList.size() == slots.freeList.capacity()) {
+    slots.freeList.reserve(slots.generations.size());
+  }
   slots.freeList.push_back(handle.index);
 }
 
