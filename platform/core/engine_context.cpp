@@ -3,11 +3,14 @@
 namespace platform {
 
 namespace {
-// The default context is never destroyed: objects in static storage may still release their
-// handles while the process exits.
 EngineContext& DefaultContext() {
+#if HEXGROVE_CONSTANT_DEFAULT_CONTEXT
+  return detail::defaultEngineContext.context;
+#else
+  // Never destroyed: objects in static storage may still release their handles at exit.
   static EngineContext* context = new EngineContext();
   return *context;
+#endif
 }
 }  // namespace
 

@@ -12,6 +12,14 @@
 #include "platform/core/screen_state.h"
 #include "platform/core/time_state.h"
 
+// A default context that is a compile-time constant needs a standard library whose vector can be
+// built at compile time.
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+#define HEXGROVE_CONSTANT_DEFAULT_CONTEXT 1
+#else
+#define HEXGROVE_CONSTANT_DEFAULT_CONTEXT 0
+#endif
+
 namespace platform {
 
 class Scene;
@@ -32,13 +40,19 @@ class EngineContext {
   // The parts that modules above core keep here, one slot each.
   enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, Count };
 
+#if HEXGROVE_CONSTANT_DEFAULT_CONTEXT
+  constexpr EngineContext() = default;
+#else
   EngineContext() = default;
+#endif
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
 
   // The context every engine accessor reads; never null.
   static EngineContext& Current() {
+#if !HEXGROVE_CONSTANT_DEFAULT_CONTEXT
     if (current_ == nullptr) [[unlikely]] return MakeDefaultCurrent();
+#endif
     return *current_;
   }
   // Makes `context` current and returns the one that was; nullptr goes back to the default.
@@ -65,9 +79,25 @@ class EngineContext {
   static EngineContext& MakeDefaultCurrent();
 
   std::array<std::unique_ptr<ContextPart>, static_cast<size_t>(PartSlot::Count)> parts_{};
-  // Null until the first read, so no code that runs before main() depends on the order in which
-  // static objects are built.
-  static constinit inline EngineContext* current_ = nullptr;
+  static EngineContext* current_;
 };
+
+#if HEXGROVE_CONSTANT_DEFAULT_CONTEXT
+namespace detail {
+// The default context, built at compile time so it is current before any code runs, and never
+// destroyed (objects in static storage may still release their handles at exit).
+union DefaultEngineContext {
+  constexpr DefaultEngineContext() : context() {}
+  ~DefaultEngineContext() {}
+  EngineContext context;
+};
+inline constinit DefaultEngineContext defaultEngineContext;
+}  // namespace detail
+inline constinit EngineContext* EngineContext::current_ = &detail::defaultEngineContext.context;
+#else
+// Where the standard library cannot build a vector at compile time (the browser build's), the
+// default context is built on the first read instead, at the cost of a test per read.
+inline constinit EngineContext* EngineContext::current_ = nullptr;
+#endif
 
 }  // namespace platform
