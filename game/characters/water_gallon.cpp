@@ -1,6 +1,7 @@
 #include "game/characters/water_gallon.h"
 
 #include "game/characters/character_actions.h"
+#include "game/characters/shadow_ground.h"
 #include "game/characters/water_jet.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "game/presentation/sound_events.h"
@@ -9,6 +10,12 @@
 #include "platform/scene/scene.h"
 
 namespace game {
+
+void WaterGallon::OnStart() { shadow = GetComponentInParent<platform::BlobShadow>(); }
+
+void WaterGallon::OnLateFrame() {
+  if (shadow) UpdateShadowGround(*shadow);
+}
 
 void WaterGallon::OnTriggerEnter(platform::Collider& other) {
   platform::SceneObject& toucher = other.GetSceneObject();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/render/components/blob_shadow.h"
 #include "platform/scene/component.h"
+#include "platform/scene/ref.h"
 
 namespace game {
 
@@ -14,7 +16,13 @@ class WaterGallon : public platform::Component {
   static constexpr const char* kTypeName = "WaterGallon";
 
   const char* TypeName() const override { return kTypeName; }
+  void OnStart() override;
+  // Tells the gallon's shadow where the ground under it is, after everything has moved.
+  void OnLateFrame() override;
   void OnTriggerEnter(platform::Collider& other) override;
+
+ private:
+  platform::Ref<platform::BlobShadow> shadow;  // on the gallon's root, if it has one
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "framework/tween/animate.h"
 #include "game/characters/beam_landing.h"
 #include "game/characters/character_actions.h"
+#include "game/characters/shadow_ground.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -35,7 +36,10 @@ void WaterJet::OnStart() {
   }
   shownBeams.reserve(4);  // a flight's two effects and a fading pair
   parentCharacter = character->GetTransform().Parent();
-  if (parentCharacter) charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
+  if (parentCharacter) {
+    charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
+    shadow = parentCharacter->GetComponent<platform::BlobShadow>();
+  }
   // Every character starts the match in the air with a full tank.
   ActivateJet();
 }
@@ -56,6 +60,8 @@ void WaterJet::OnLateFrame() {
   for (const platform::Ref<platform::WaterBeamEffect>& beam : shownBeams) {
     beam->landingHeight = BeamLandingHeight(beam->GetTransform());
   }
+  // The character's shadow, likewise where it falls now.
+  if (shadow) UpdateShadowGround(*shadow);
 }
 
 void WaterJet::ActivateJet() {

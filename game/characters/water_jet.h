@@ -6,6 +6,7 @@
 #include "platform/core/math.h"
 #include "platform/loop/routine.h"
 #include "platform/physics/components/character_capsule.h"
+#include "platform/render/components/blob_shadow.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/water_beam_effect.h"
 #include "platform/scene/component.h"
@@ -43,7 +44,8 @@ class WaterJet : public platform::Component {
   void Fields(platform::FieldVisitor& visitor) override;
   void OnStart() override;
   void OnPhysicsStep() override;
-  // Tells the beam where its water lands, after everything has moved this frame.
+  // Tells the beam where its water lands and the character's shadow where the ground under it
+  // is, after everything has moved this frame.
   void OnLateFrame() override;
 
   bool ActiveJet() const { return activeJet; }
@@ -84,6 +86,7 @@ class WaterJet : public platform::Component {
   platform::Ref<platform::Transform> parentCharacter;  // the character's root
   bool activeJet = false;
   platform::Ref<platform::CharacterCapsule> charController;  // the player's root only
+  platform::Ref<platform::BlobShadow> shadow;  // on the character's root, if it has one
   // Every beam effect it spawned that may still show (the current flight's, a fading one).
   std::vector<platform::Ref<platform::WaterBeamEffect>> shownBeams;
 };

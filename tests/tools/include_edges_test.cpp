@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,11 +17,8 @@ namespace fs = std::filesystem;
 
 // Module edges the code still has although the table forbids them. Each is being removed; delete
 // its line here when it is gone (the check below fails while a listed edge is no longer used).
-//   render -> physics: SceneRenderer::FillShadows casts rays for the ground under a blob shadow
-//   (beams no longer do: the water jet keeps each beam's landing height on it).
-const IncludeRules::Exception kKnownExceptions[] = {
-    {"render", "physics"},
-};
+// None are left.
+const std::array<IncludeRules::Exception, 0> kKnownExceptions = {};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

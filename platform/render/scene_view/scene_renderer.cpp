@@ -5,8 +5,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/physics/components/collider.h"
-#include "platform/physics/components/physics.h"
 #include "platform/render/components/animation_controller.h"
 #include "platform/render/components/blob_shadow.h"
 #include "platform/render/components/camera.h"
@@ -20,7 +18,6 @@
 #include "platform/render/components/render_settings.h"
 #include "platform/render/components/sea_surface.h"
 #include "platform/render/components/water_beam_effect.h"
-#include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/components/canvas.h"
 
@@ -34,11 +31,7 @@ constexpr float kSprayWidening = 1.4f;
 constexpr float kSprayOpacity = 0.35f;
 // Sky ambient is the sky's mean colour, dimmed: the sky lights a surface from one half only.
 constexpr float kSkyAmbientShare = 0.7f;
-// Passing a trigger or the beam's own character: the ray goes on from just below the hit.
-constexpr float kBeamSkipStep = 0.01f;
-constexpr int kMaxBeamSkips = 4;
-// Ground shadows look this far down and sit this far above what they fall on (no depth fight).
-constexpr float kShadowReach = 30.0f;
+// Ground shadows sit this far above what they fall on (no depth fight).
 constexpr float kShadowLift = 0.015f;
 constexpr float kShadowLiftOnSea = 0.12f;
 
@@ -57,11 +50,6 @@ uint32_t StableHash(const Object& object) {
   uint32_t hash = handle.index * 2654435761u ^ (handle.generation * 40503u);
   hash ^= hash >> 15;
   return hash | 1u;
-}
-
-uint32_t BeamLayerMask() {
-  const int ui = Layers::NameToLayer("UI");
-  return ui >= 0 ? ~(1u << static_cast<uint32_t>(ui)) : Layers::kAllLayers;
 }
 
 template <typename T>
@@ -367,21 +355,6 @@ void SceneRenderer::FillBeams(RenderFrame& frame) {
   }
 }
 
-float SceneRenderer::GroundBelow(const Vec3& from, const Transform& self, float reach, float fallback) {
-  const uint32_t mask = BeamLayerMask();
-  Vec3 origin = from;
-  RaycastHit hit;
-  for (int attempt = 0; attempt <= kMaxBeamSkips && reach > 0.0f; ++attempt) {
-    if (!Physics::Raycast(origin, math::kDown, hit, reach, mask)) break;
-    const bool own = hit.transform && self.IsChildOf(*hit.transform);
-    const bool trigger = hit.collider && hit.collider->isTrigger;
-    if (!own && !trigger) return hit.point.y;
-    origin = hit.point + math::kDown * kBeamSkipStep;
-    reach -= hit.distance + kBeamSkipStep;
-  }
-  return fallback;
-}
-
 void SceneRenderer::FillSea(RenderFrame& frame) {
   frame.sea = SeaSettings{};
   if (seas_.empty()) return;
@@ -394,12 +367,13 @@ void SceneRenderer::FillSea(RenderFrame& frame) {
 }
 
 void SceneRenderer::FillShadows(RenderFrame& frame) {
-  const float sea = frame.sea.enabled ? frame.sea.level : -kShadowReach;
+  const float sea = frame.sea.enabled ? frame.sea.level : -BlobShadow::kReach;
   for (const BlobShadow* shadow : shadows_) {
     const Transform& transform = shadow->GetTransform();
     const Vec3 position = transform.Position() + Vec3(0.0f, shadow->heightOffset, 0.0f);
-    // Over open water the shadow falls on the sea; with no sea and nothing below, on nothing.
-    const float ground = std::max(GroundBelow(position, transform, kShadowReach, sea), sea);
+    // The ground below is kept on the shadow by the game. Over open water the shadow falls on
+    // the sea; with no sea and nothing below, on nothing.
+    const float ground = std::max(shadow->groundHeight, sea);
     const float height = std::max(position.y - ground, 0.0f);
     const float fade = shadow->fadeHeight > 0.0f ? height / shadow->fadeHeight : 1.0f;
     if (fade >= 1.0f || position.y < ground - 0.01f) continue;

@@ -103,8 +103,6 @@ class SceneRenderer {
   void FillBeams(RenderFrame& frame);
   void FillSea(RenderFrame& frame);
   void FillShadows(RenderFrame& frame);
-  // World y of the first solid thing below `from` that is not part of `self`, else `fallback`.
-  static float GroundBelow(const Vec3& from, const Transform& self, float reach, float fallback);
   void FillPost(RenderFrame& frame);
   void FillUi(int width, int height, RenderFrame& frame);
   const Mat4* PoseAbove(const Transform& transform) const;

@@ -12,8 +12,6 @@
 #include "game/presentation/game_look.h"
 #include "game/match/board_layout.h"
 #include "platform/core/screen.h"
-#include "platform/physics/components/box_collider.h"
-#include "platform/physics/components/capsule_collider.h"
 #include "platform/render/camera_matrices.h"
 #include "platform/render/components/animation_controller.h"
 #include "platform/render/components/blob_shadow.h"
@@ -349,27 +347,25 @@ TEST_F(SceneRendererTest, BurstsCarryTheirColourAndAgeUntilTheirLifetimeEnds) {
   EXPECT_TRUE(Fill().particles.empty());
 }
 
-TEST_F(SceneRendererTest, ShadowsFallOnTheGroundOrTheSeaDarkerAndSmallerNearer) {
+// The renderer casts no rays for shadows: each lies on the ground height the game keeps on it,
+// or on the sea where there is none.
+TEST_F(SceneRendererTest, ShadowsFallOnTheirStoredGroundOrTheSeaDarkerAndSmallerNearer) {
   std::vector<SceneObject*> casters;
   LoadScene([&](Scene& scene) {
     AddTopDownCamera(scene);
-    SceneObject& ground = scene.CreateObject("ground");
-    ground.GetTransform().SetPosition(Vec3(0.0f, -0.25f, 0.0f));
-    ground.AddComponent<BoxCollider>().size = Vec3(10.0f, 0.5f, 10.0f);
     SceneObject& sea = scene.CreateObject("sea");
     sea.GetTransform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
     sea.AddComponent<SeaSurface>();
-    // Heights above the ground; the last two are off the board, over the sea.
+    // Heights above the ground at 0; the last two are off the board, over the sea.
     const Vec3 places[] = {{0, 0, 0}, {1, 2, 0}, {2, 4, 0}, {3, 9, 0}, {20, 1.5f, 0}, {22, -1, 0}};
     for (const Vec3& place : places) {
       SceneObject& caster = scene.CreateObject("caster");
       caster.GetTransform().SetPosition(place);
-      // Its own collider must not catch its shadow.
-      caster.AddComponent<CapsuleCollider>().radius = 0.3f;
       BlobShadow& shadow = caster.AddComponent<BlobShadow>();
       shadow.radius = 0.5f;
       shadow.darkness = 0.6f;
       shadow.fadeHeight = 6.0f;
+      if (place.x < 10.0f) shadow.groundHeight = 0.0f;
       casters.push_back(&caster);
     }
   });
