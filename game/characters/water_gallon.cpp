@@ -11,7 +11,10 @@
 
 namespace game {
 
-void WaterGallon::OnStart() { shadow = GetComponentInParent<platform::BlobShadow>(); }
+void WaterGallon::OnStart() {
+  // Headless scenes draw nothing, so their shadows need no ground.
+  if (!GetScene().Headless()) shadow = GetComponentInParent<platform::BlobShadow>();
+}
 
 void WaterGallon::OnLateFrame() {
   if (shadow) UpdateShadowGround(*shadow);

@@ -38,7 +38,8 @@ void WaterJet::OnStart() {
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) {
     charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
-    shadow = parentCharacter->GetComponent<platform::BlobShadow>();
+    // Headless scenes draw nothing, so their shadows need no ground.
+    if (!GetScene().Headless()) shadow = parentCharacter->GetComponent<platform::BlobShadow>();
   }
   // Every character starts the match in the air with a full tank.
   ActivateJet();
