@@ -64,7 +64,8 @@ BENCHMARK(BM_LoadMatch)->Args({-1, -1})->Args({100, 50})->Unit(benchmark::kMilli
 
 // One physics step plus one frame of a match in play (a frame as long as the physics step runs
 // exactly one of each). The match is kept from ending on time; a verdict (the player drowned)
-// starts a fresh one outside the timing.
+// starts a fresh one outside the timing. The 200 x 200 boards with 50 and with 100 opponents
+// give the cost of board size alone (against 100 x 50) and of both grown together.
 void BM_PhysicsStepAndFrame(benchmark::State& state) {
   platform::Log::SetQuiet(true);
   const int board = static_cast<int>(state.range(0));
@@ -95,7 +96,7 @@ void BM_PhysicsStepAndFrame(benchmark::State& state) {
   game.reset();
   platform::Log::SetQuiet(false);
 }
-BENCHMARK(BM_PhysicsStepAndFrame)->Args({-1, -1})->Args({100, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepAndFrame)->Args({-1, -1})->Args({100, 50})->Args({200, 100})->Args({200, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace app
