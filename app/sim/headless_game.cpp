@@ -14,6 +14,7 @@
 #include "game/presentation/ui_manager.h"
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
+#include "platform/assets/caching_asset_source.h"
 #include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/folder_asset_source.h"
 #include "platform/core/log.h"
@@ -52,7 +53,9 @@ HeadlessGame::HeadlessGame(const Setup& setup)
       throw error.ReferencedFrom(GameSetup::kSceneListPath, "/scenes/0");
     }
   }
-  auto source = std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides);
+  // The files do not change while the game runs, so reloads between matches reuse their text.
+  auto source = std::make_shared<platform::CachingAssetSource>(
+      std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides));
   // The overrides meet the scene file first, before any service is borrowed.
   std::string contents;
   std::string error;

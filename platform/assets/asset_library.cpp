@@ -2,6 +2,7 @@
 
 #include "platform/assets/hierarchy_parser.h"
 #include "platform/assets/hierarchy_prototype.h"
+#include "platform/assets/json_document_cache.h"
 #include "platform/assets/json_field_reader.h"
 #include "platform/assets/loaded_template.h"
 #include "platform/assets/strict_json_parser.h"
@@ -54,13 +55,15 @@ void AssetLibrary::Enter(const std::string& path) {
   loading_.push_back(path);
 }
 
-json AssetLibrary::ReadJson(const std::string& path) {
+json AssetLibrary::ReadJson(const std::string& path) { return *ReadDocument(path); }
+
+std::shared_ptr<const json> AssetLibrary::ReadDocument(const std::string& path) {
   std::string text;
   std::string error;
   if (!source_.Read(path, text, error)) throw AssetError(path, "", error);
-  json document;
   StrictJsonParser::Failure failure;
-  if (!StrictJsonParser::Parse(text, document, failure)) throw AssetError(path, failure.location, failure.reason);
+  std::shared_ptr<const json> document = JsonDocumentCache::Shared().Parse(text, failure);
+  if (!document) throw AssetError(path, failure.location, failure.reason);
   return document;
 }
 
@@ -69,7 +72,8 @@ std::shared_ptr<DataAsset> AssetLibrary::LoadAsset(const std::string& requested)
   if (auto cached = assets_.find(path); cached != assets_.end()) return cached->second;
   Enter(path);
   LoadingScope scope(loading_);
-  const json document = ReadJson(path);
+  const std::shared_ptr<const json> read = ReadDocument(path);
+  const json& document = *read;
   if (!document.is_object()) throw AssetError(path, "", "expected a data asset {\"type\", \"fields\"}");
   const json* fields = nullptr;
   std::string typeName;
@@ -100,7 +104,7 @@ std::shared_ptr<const LoadedTemplate> AssetLibrary::LoadTemplate(const std::stri
   if (auto cached = templates_.find(path); cached != templates_.end()) return cached->second;
   Enter(path);
   LoadingScope scope(loading_);
-  auto document = std::make_shared<const json>(ReadJson(path));
+  std::shared_ptr<const json> document = ReadDocument(path);
   HierarchyParser parser(*this, path);
   parser.ParseObject(*document, "");
   auto loaded = std::make_shared<const LoadedTemplate>(path, parser.Finish());
@@ -119,7 +123,8 @@ HierarchyPrototype AssetLibrary::ParseScene(const std::string& requested) {
   const std::string path = Normalize(requested);
   Enter(path);
   LoadingScope scope(loading_);
-  const json document = ReadJson(path);
+  const std::shared_ptr<const json> read = ReadDocument(path);
+  const json& document = *read;
   if (!document.is_object()) throw AssetError(path, "", "expected a scene {\"objects\": [...]}");
   HierarchyParser parser(*this, path, true);
   bool hasObjects = false;

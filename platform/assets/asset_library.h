@@ -59,6 +59,8 @@ class AssetLibrary {
   // Reads and parses a JSON file; syntax errors carry the byte offset, duplicate keys, nesting
   // and strings beyond AssetLimits their JSON pointer.
   nlohmann::json ReadJson(const std::string& path);
+  // The same, shared: a text read before (in any library) is not parsed again.
+  std::shared_ptr<const nlohmann::json> ReadDocument(const std::string& path);
 
   const TypeRegistry& Registry() const { return registry_; }
   AssetSource& Source() const { return source_; }

@@ -1,0 +1,56 @@
+#include "platform/assets/json_document_cache.h"
+
+namespace platform {
+
+JsonDocumentCache& JsonDocumentCache::Shared() {
+  static JsonDocumentCache cache;
+  return cache;
+}
+
+std::shared_ptr<const nlohmann::json> JsonDocumentCache::Parse(const std::string& text,
+                                                               StrictJsonParser::Failure& failure) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = documents_.find(std::string_view(text)); found != documents_.end()) return found->second;
+  }
+  // Parsed outside the lock: a slow file holds up no other reader.
+  auto document = std::make_shared<nlohmann::json>();
+  if (!StrictJsonParser::Parse(text, *document, failure)) return nullptr;
+  std::shared_ptr<const nlohmann::json> parsed = std::move(document);
+  Keep(text, parsed);
+  return parsed;
+}
+
+void JsonDocumentCache::Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document) {
+  if (text.size() > kMaxTextBytes) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto [slot, added] = documents_.try_emplace(text, std::move(document));
+  if (!added) return;  // another reader parsed the same text meanwhile
+  order_.push_back(slot->first);
+  textBytes_ += text.size();
+  while (textBytes_ > kMaxTextBytes) {
+    const auto oldest = documents_.find(order_.front());
+    textBytes_ -= oldest->first.size();
+    order_.pop_front();
+    documents_.erase(oldest);
+  }
+}
+
+size_t JsonDocumentCache::Entries() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return documents_.size();
+}
+
+size_t JsonDocumentCache::TextBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return textBytes_;
+}
+
+void JsonDocumentCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  order_.clear();
+  documents_.clear();
+  textBytes_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/assets/strict_json_parser.h"
+
+namespace platform {
+
+// Parsed asset files, kept by their text for the life of the process. Every scene load makes a
+// fresh asset library, and without this each reload would parse the same files again. The key is
+// the text itself, not the path, so a file rewritten between loads (as tests do) is parsed anew,
+// and two sources holding the same text share one document. Documents are never changed once
+// parsed; readers share them.
+class JsonDocumentCache {
+ public:
+  // Texts held at most; the oldest are let go first. Asset files come to well under a tenth of
+  // this, so only a stream of new texts (fuzzing) ever evicts.
+  static constexpr size_t kMaxTextBytes = 4u << 20;
+
+  static JsonDocumentCache& Shared();
+
+  // The document `text` parses to, parsed on first sight. A text the strict parser refuses gives
+  // nullptr with where and why in `failure`, and is not kept.
+  std::shared_ptr<const nlohmann::json> Parse(const std::string& text, StrictJsonParser::Failure& failure);
+
+  size_t Entries() const;
+  size_t TextBytes() const;
+  void Clear();
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Documents =
+      std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>, TextHash, std::equal_to<>>;
+
+  void Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document);
+
+  mutable std::mutex mutex_;
+  Documents documents_;
+  std::deque<std::string_view> order_;  // keys of documents_, oldest first
+  size_t textBytes_ = 0;
+};
+
+}  // namespace platform
