@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -224,9 +225,13 @@ void PhysicsWorld::FileInGrids(uint32_t index) {
   if (slot.def.isTrigger) slot.triggerCells = triggerGrid_.Insert(index, slot.posed.bounds);
 }
 
-void PhysicsWorld::Repose(uint32_t index) {
+void PhysicsWorld::Repose(uint32_t index, bool moved) {
   ColliderSlot& slot = colliders_[index];
-  slot.posed = PosedShape::Make(slot.def.shape, slot.def.pose);
+  if (moved) {
+    slot.posed.MoveTo(slot.def.shape, slot.def.pose);
+  } else {
+    slot.posed = PosedShape::Make(slot.def.shape, slot.def.pose);
+  }
   SyncHot(index);
   MarkChanged(index);
   if (slot.body < 0) NoteMoved(index);
@@ -243,8 +248,12 @@ void PhysicsWorld::SetPose(ColliderId id, const Pose& pose) {
   const Pose validated = ValidatedPose(pose);
   // Placing a collider where it already is changes nothing, and its overlaps need no new look.
   if (Identical(validated, slot.def.pose)) return;
+  // Round shapes ignore the rotation, so for them a new rotation is only a move as well.
+  const bool moved = slot.posed.IsRound() ||
+                     std::memcmp(&validated.rotation, &slot.def.pose.rotation,
+                                 sizeof validated.rotation) == 0;
   slot.def.pose = validated;
-  Repose(id.index);
+  Repose(id.index, moved);
 }
 
 void PhysicsWorld::SetPosition(ColliderId id, const Vec3& position) {
@@ -252,7 +261,7 @@ void PhysicsWorld::SetPosition(ColliderId id, const Vec3& position) {
   if (!IsFinite(position)) Reject("position must be finite");
   if (Identical(position, slot.def.pose.position)) return;
   slot.def.pose.position = position;
-  Repose(id.index);
+  Repose(id.index, true);
 }
 
 void PhysicsWorld::SetShape(ColliderId id, const Shape& shape) {
@@ -582,13 +591,14 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
 
   const Vec3 start = slot.def.pose.position;
   Vec3 position = start;
+  moverShape_ = slot.posed;
   for (int i = 0; i < steps; ++i) {
     position += step;
     ResolveCapsuleStep(capsule.index, position, step, moveDirection);
   }
   if (!Identical(position, start)) {
     slot.def.pose.position = position;
-    Repose(capsule.index);
+    Repose(capsule.index, true);
   }
   result.flags = capsuleFlags_;
   result.moved = position - start;
@@ -600,7 +610,9 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
                                       const Vec3& moveDirection) {
   const ColliderSlot& mover = colliders_[self];
   const float skin = mover.character.skinWidth;
-  PosedShape shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+  PosedShape& shape = moverShape_;
+  const auto moveShape = [&] { shape.MoveTo(mover.def.shape, Pose{position, mover.def.pose.rotation}); };
+  moveShape();
   GatherBlockers(shape.bounds.Inflated(skin + glm::length(stepDisplacement)), self,
                  mover.def.collisionMask, false);
 
@@ -623,7 +635,7 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
 
     const Contact& contact = touchingContacts_[deepest];
     position += CapsulePush(contact);
-    shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+    moveShape();
     RecordCapsuleContact(touchingOthers_[deepest], contact);
   }
   // What the capsule now rests against and keeps pressing into also counts as a hit.
@@ -642,7 +654,7 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
     uint32_t deepestOther = 0;
     if (!DeepestOverlap(shape, false, deepest, deepestOther)) break;
     position += CapsulePush(deepest);
-    shape = PosedShape::Make(mover.def.shape, Pose{position, mover.def.pose.rotation});
+    moveShape();
     RecordCapsuleContact(deepestOther, deepest);
   }
 }
@@ -787,12 +799,15 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
   Vec3 position = slot.def.pose.position;
   if (slot.def.isTrigger) {  // a trigger body passes through everything
     slot.def.pose.position = position + displacement;
-    Repose(body.collider);
+    Repose(body.collider, true);
     return;
   }
+  PosedShape& shape = moverShape_;
+  shape = slot.posed;
+  const auto moveShape = [&] { shape.MoveTo(slot.def.shape, Pose{position, slot.def.pose.rotation}); };
   for (int i = 0; i < static_cast<int>(steps); ++i) {
     position += step;
-    PosedShape shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    moveShape();
     GatherBlockers(shape.bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
                    true);
     // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
@@ -800,7 +815,7 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
       position -= overlap.normal * overlap.separation;
       const float into = glm::dot(velocity, overlap.normal);
       if (into < 0.0f) velocity -= overlap.normal * into;
-      shape = PosedShape::Make(slot.def.shape, Pose{position, slot.def.pose.rotation});
+      moveShape();
     };
     Contact deepest;
     uint32_t other = 0;
@@ -819,7 +834,7 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
   }
   if (Identical(position, slot.def.pose.position)) return;  // at rest: nothing to re-file or re-test
   slot.def.pose.position = position;
-  Repose(body.collider);
+  Repose(body.collider, true);
 }
 
 // --- Stepping ----------------------------------------------------------------------------

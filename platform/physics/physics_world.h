@@ -168,7 +168,8 @@ class PhysicsWorld {
   ColliderId IdOf(uint32_t index) const { return ColliderId{index, colliders_[index].generation}; }
   void SyncHot(uint32_t index);
   void MarkChanged(uint32_t index);
-  void Repose(uint32_t index);
+  // After the shape or pose changed; `moved` when only the position did.
+  void Repose(uint32_t index, bool moved = false);
   void FileInGrids(uint32_t index);
   void EnsureGrid();
   void RebuildGrid();
@@ -221,6 +222,7 @@ class PhysicsWorld {
   uint32_t shapeTests_ = 0;
 
   std::vector<uint32_t> candidates_;
+  PosedShape moverShape_;  // the shape of the capsule or body being moved, where it is now
   std::vector<BlockerCache> blockerCaches_;
   std::vector<int32_t> freeBlockerCaches_;
   // Colliders without a body that moved lately (character capsules, things placed by hand),

@@ -23,15 +23,13 @@ PosedShape PosedShape::Make(const Shape& shape, const Pose& pose) {
   switch (shape.type) {
     case ShapeType::Sphere:
       posed.radius = shape.radius;
-      posed.bounds = Aabb{pose.position - Vec3{shape.radius}, pose.position + Vec3{shape.radius}};
+      posed.PlaceRound();
       break;
-    case ShapeType::Capsule: {
+    case ShapeType::Capsule:
       posed.radius = shape.radius;
       posed.coreHalfHeight = std::max(0.0f, shape.height * 0.5f - shape.radius);
-      const Vec3 extent{shape.radius, posed.coreHalfHeight + shape.radius, shape.radius};
-      posed.bounds = Aabb{pose.position - extent, pose.position + extent};
+      posed.PlaceRound();
       break;
-    }
     case ShapeType::Box:
       posed.SetUpBox(shape, pose);
       break;
@@ -39,9 +37,37 @@ PosedShape PosedShape::Make(const Shape& shape, const Pose& pose) {
       posed.SetUpHexPrism(shape, pose);
       break;
   }
-  const Vec3 magnitude = glm::abs(pose.position);
-  posed.seamTolerance = 1e-6f + 4e-7f * std::max(std::max(magnitude.x, magnitude.y), magnitude.z);
+  posed.PlaceCommon();
   return posed;
+}
+
+void PosedShape::MoveTo(const Shape& shape, const Pose& pose) {
+  if (type == ShapeType::HexPrism) {
+    *this = Make(shape, pose);
+    return;
+  }
+  center = pose.position;
+  if (type == ShapeType::Box) {
+    PlaceBox();
+  } else {
+    PlaceRound();
+  }
+  PlaceCommon();
+}
+
+// The bounds of a sphere or capsule set up at `center`.
+void PosedShape::PlaceRound() {
+  if (type == ShapeType::Sphere) {
+    bounds = Aabb{center - Vec3{radius}, center + Vec3{radius}};
+    return;
+  }
+  const Vec3 extent{radius, coreHalfHeight + radius, radius};
+  bounds = Aabb{center - extent, center + extent};
+}
+
+void PosedShape::PlaceCommon() {
+  const Vec3 magnitude = glm::abs(center);
+  seamTolerance = 1e-6f + 4e-7f * std::max(std::max(magnitude.x, magnitude.y), magnitude.z);
 }
 
 void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
@@ -55,34 +81,40 @@ void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
     edges[i] = rotation[i];
     half[i] = boxHalf[i];
   }
+  vertexCount = 8;
+  upright = std::abs(boxAxes[1].y) >= 1.0f - kUprightTolerance;
+  if (upright) {
+    coreHalfHeight = boxHalf.y;
+    footSlabCount = 2;
+    footNormals[0] = glm::normalize(Vec2{boxAxes[0].x, boxAxes[0].z});
+    footNormals[1] = glm::normalize(Vec2{boxAxes[2].x, boxAxes[2].z});
+    footHalf[0] = boxHalf.x;
+    footHalf[1] = boxHalf.z;
+    cornerCount = 4;
+    static constexpr int kBoxSides[4] = {3, 1, 0, 2};
+    for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
+  }
+  PlaceBox();
+}
+
+// The corners, the footprint corners and the bounds of a box set up at `center`.
+void PosedShape::PlaceBox() {
   const Vec3 ex = boxAxes[0] * boxHalf.x;
   const Vec3 ey = boxAxes[1] * boxHalf.y;
   const Vec3 ez = boxAxes[2] * boxHalf.z;
-  vertexCount = 8;
   for (int i = 0; i < 8; ++i) {
     vertices[i] = center + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);
   }
   const Vec3 extent = glm::abs(ex) + glm::abs(ey) + glm::abs(ez);
   bounds = Aabb{center - extent, center + extent};
-
-  upright = std::abs(boxAxes[1].y) >= 1.0f - kUprightTolerance;
   if (!upright) return;
-  coreHalfHeight = boxHalf.y;
-  footSlabCount = 2;
-  footNormals[0] = glm::normalize(Vec2{boxAxes[0].x, boxAxes[0].z});
-  footNormals[1] = glm::normalize(Vec2{boxAxes[2].x, boxAxes[2].z});
-  footHalf[0] = boxHalf.x;
-  footHalf[1] = boxHalf.z;
   const Vec2 c = Center2D();
   const Vec2 hx = footNormals[0] * boxHalf.x;
   const Vec2 hz = footNormals[1] * boxHalf.z;
-  cornerCount = 4;
   corners[0] = c + hx + hz;
   corners[1] = c - hx + hz;
   corners[2] = c - hx - hz;
   corners[3] = c + hx - hz;
-  static constexpr int kBoxSides[4] = {3, 1, 0, 2};
-  for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
 }
 
 void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {

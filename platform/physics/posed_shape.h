@@ -57,6 +57,10 @@ struct PosedShape {
   Vec3 boxHalf{0.0f};
 
   static PosedShape Make(const Shape& shape, const Pose& pose);
+  // Moves a shape made from `shape` to `pose`, whose rotation is the one it was made with:
+  // the same result as Make, but only what depends on the position is worked out again (hex
+  // prisms, which never move in play, are made anew).
+  void MoveTo(const Shape& shape, const Pose& pose);
 
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
   Vec2 Center2D() const { return Vec2{center.x, center.z}; }
@@ -70,6 +74,9 @@ struct PosedShape {
 
  private:
   void SetUpBox(const Shape& shape, const Pose& pose);
+  void PlaceRound();
+  void PlaceBox();
+  void PlaceCommon();
   void SetUpHexPrism(const Shape& shape, const Pose& pose);
   bool RaycastRound(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                     Vec3& normal) const;
