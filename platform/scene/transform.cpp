@@ -48,6 +48,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
       localRotation_ = worldRotation;
       localScale_ = worldScale;
     }
+    localMatrixDirty_ = true;
   }
   MarkDirty();
   GetSceneObject().RefreshActive();
@@ -55,32 +56,44 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 
 void Transform::SetLocalPosition(const Vec3& position) {
   localPosition_ = position;
-  MarkDirty();
+  MarkLocalChanged();
 }
 void Transform::SetLocalRotation(const Quat& rotation) {
   localRotation_ = rotation;
-  MarkDirty();
+  MarkLocalChanged();
 }
 void Transform::SetLocalScale(const Vec3& scale) {
   localScale_ = scale;
-  MarkDirty();
+  MarkLocalChanged();
 }
 
 void Transform::MarkDirty() {
   if (subtreeDirty_) return;  // marked before and untouched since: below is all dirty already
   worldDirty_ = true;
+  worldRotationDirty_ = true;
   if (tracksPhysics_ && !physicsDirty_) GetScene().QueueMovedTransform(*this);
   physicsDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();
   subtreeDirty_ = true;
 }
 
-void Transform::ForgetSubtreeDirty() {
+void Transform::ForgetMarkedAncestors() const {
   // Every descendant of a wholly dirty node is wholly dirty, so the marked nodes form the top
   // of this node's ancestor chain and the walk stops at the first unmarked one.
-  for (Transform* node = this; node && node->subtreeDirty_; node = node->parent_) {
+  for (const Transform* node = this; node && node->subtreeDirty_; node = node->parent_) {
     node->subtreeDirty_ = false;
   }
+}
+
+const Mat4& Transform::LocalMatrix() const {
+  if (localMatrixDirty_) {
+    // Kept as the product of three matrices: a matrix built straight from the three values, made
+    // to match this product bit for bit (signed zeros included), measured slower than the product.
+    localMatrix_ = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                   glm::scale(Mat4(1.0f), localScale_);
+    localMatrixDirty_ = false;
+  }
+  return localMatrix_;
 }
 
 void Transform::UpdateWorld() const {
@@ -88,18 +101,15 @@ void Transform::UpdateWorld() const {
   // Ancestors still marked wholly dirty are world-dirty too, so the parent chain below rebuilds
   // (and unmarks) each of them.
   subtreeDirty_ = false;
-  // Kept as the product of three matrices: a matrix built straight from the three values, made
-  // to match this product bit for bit (signed zeros included), measured slower than the product.
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
-  if (parent_) {
-    localToWorld_ = parent_->LocalToWorld() * local;
-    worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
-  } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
-  }
+  localToWorld_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
   worldDirty_ = false;
+}
+
+void Transform::UpdateWorldRotation() const {
+  // A root parent answers without unmarking itself, so the marks above are cleared here.
+  ForgetSubtreeDirty();
+  worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+  worldRotationDirty_ = false;
 }
 
 const Mat4& Transform::LocalToWorld() const {
@@ -107,14 +117,27 @@ const Mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
+namespace {
+
+// Column `column` of a matrix product parent * local, given that column of local: the same
+// operations in the same order as the matrix product, so the bits match its last column.
+Vec4 ProductColumn(const Mat4& parent, const Vec4& column) {
+  return parent[0] * column[0] + parent[1] * column[1] + parent[2] * column[2] +
+         parent[3] * column[3];
+}
+
+}  // namespace
+
 Vec3 Transform::Position() const {
   if (!parent_) return localPosition_;
-  return Vec3(LocalToWorld()[3]);
+  if (!worldDirty_) return Vec3(localToWorld_[3]);
+  // Only the translation column of the world matrix; the rest waits for a reader that needs it.
+  return Vec3(ProductColumn(parent_->LocalToWorld(), LocalMatrix()[3]));
 }
 
 Quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
-  UpdateWorld();
+  if (worldRotationDirty_) UpdateWorldRotation();
   return worldRotation_;
 }
 

@@ -59,7 +59,7 @@ class Transform : public Component {
   bool NeedsPhysicsSync() const { return physicsDirty_; }
   void ClearPhysicsSync() {
     physicsDirty_ = false;
-    if (subtreeDirty_) ForgetSubtreeDirty();
+    ForgetSubtreeDirty();
   }
   // Transforms with colliders ask to be queued on the scene when they move.
   void SetTracksPhysics(bool tracks) { tracksPhysics_ = tracks; }
@@ -70,9 +70,19 @@ class Transform : public Component {
   friend class Scene;
 
   void MarkDirty();
+  // The local values changed: the local matrix is rebuilt at its next use.
+  void MarkLocalChanged() {
+    localMatrixDirty_ = true;
+    MarkDirty();
+  }
   // This node is no longer wholly dirty, so neither are the subtrees of its ancestors.
-  void ForgetSubtreeDirty();
+  void ForgetSubtreeDirty() const {
+    if (subtreeDirty_) ForgetMarkedAncestors();
+  }
+  void ForgetMarkedAncestors() const;
+  const Mat4& LocalMatrix() const;
   void UpdateWorld() const;
+  void UpdateWorldRotation() const;
   void DetachFromParent();
 
   Vec3 localPosition_{0.0f};
@@ -81,9 +91,15 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 
+  // translate * rotate * scale of the local values, kept while they stay the same: a moving
+  // parent rebuilds only the product below, not every child's own matrix.
+  mutable Mat4 localMatrix_{1.0f};
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_ = math::Identity();
+  mutable bool localMatrixDirty_ = true;
+  // The world matrix and the world rotation are rebuilt apart: position reads need no rotation.
   mutable bool worldDirty_ = true;
+  mutable bool worldRotationDirty_ = true;
   bool physicsDirty_ = true;
   // Set by MarkDirty: this node and every descendant are world- and physics-dirty, so marking
   // any of them again changes nothing. Cleared when any of them is rebuilt or synced.

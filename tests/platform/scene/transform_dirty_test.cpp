@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/scene/scene.h"
@@ -78,6 +80,96 @@ TEST_F(TransformDirtyTest, ASubtreeReparentedUnderAMovedParentFollowsIt) {
   other.SetPosition({30, 0, 0});
   EXPECT_NEAR(leaf->Position().x, 30.0f, 1e-6f);
   EXPECT_NEAR(leaf->Position().z, 1.0f, 1e-6f);
+}
+
+// The world matrix built from scratch, the way every level's matrix is defined.
+Mat4 FreshLocalToWorld(const Transform& t) {
+  const Mat4 local = glm::translate(Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                     glm::scale(Mat4(1.0f), t.LocalScale());
+  return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+
+// Local values chosen to stress the arithmetic: signed zeros, scales far from one, turns about
+// every axis.
+struct Pose {
+  Vec3 position;
+  Vec3 degrees;
+  Vec3 scale;
+};
+const Pose kPoses[] = {
+    {{-0.0f, 0.0f, -0.0f}, {0, 0, 0}, {1, 1, 1}},
+    {{1.5f, -0.0f, 2.25f}, {0, 90, 0}, {1, 1, 1}},
+    {{-3.1f, 0.7f, 0.0f}, {33, -71, 12}, {0.5f, 2.0f, 1.0f}},
+    {{1e-7f, -1e6f, 3.0f}, {180, 0, -90}, {-1.0f, 1.0f, 0.25f}},
+    {{0.0f, 0.3f, -0.0f}, {-0.0f, 45, 0.0f}, {3.0f, 3.0f, 3.0f}},
+};
+
+TEST_F(TransformDirtyTest, ReadsGiveTheBitsOfTheWorldMatrixBuiltFromScratch) {
+  const size_t count = std::size(kPoses);
+  for (size_t i = 0; i < count; ++i) {
+    Transform* chain[] = {root, middle, leaf};
+    for (size_t level = 0; level < 3; ++level) {
+      const Pose& pose = kPoses[(i + level * 2) % count];
+      chain[level]->SetLocalPosition(pose.position);
+      chain[level]->SetLocalEulerAngles(pose.degrees);
+      chain[level]->SetLocalScale(pose.scale);
+    }
+    SCOPED_TRACE(i);
+    // Position first (it reads only the parent's matrix), then the whole matrix.
+    const Vec3 position = leaf->Position();
+    EXPECT_TRUE(SameBits(position, Vec3(FreshLocalToWorld(*leaf)[3])));
+    EXPECT_TRUE(SameBits(leaf->LocalToWorld(), FreshLocalToWorld(*leaf)));
+    EXPECT_TRUE(SameBits(leaf->Position(), position));
+    // Only the root moves: the cached local matrices below must still be the right ones.
+    root->SetLocalPosition(root->LocalPosition() + Vec3(0.5f, -0.25f, 0.125f));
+    EXPECT_TRUE(SameBits(leaf->Position(), Vec3(FreshLocalToWorld(*leaf)[3])));
+    EXPECT_TRUE(SameBits(middle->LocalToWorld(), FreshLocalToWorld(*middle)));
+  }
+}
+
+TEST_F(TransformDirtyTest, EveryKindOfLocalChangeAfterAReadIsSeen) {
+  Transform& other = scene.CreateObject("other").GetTransform();
+  other.SetLocalPosition({4, 0, -2});
+  other.SetLocalEulerAngles({0, 30, 0});
+  struct Change {
+    const char* name;
+    void (*apply)(Transform& middle, Transform& other);
+  };
+  const Change changes[] = {
+      {"position", [](Transform& m, Transform&) { m.SetLocalPosition({1, 2, 3}); }},
+      {"rotation", [](Transform& m, Transform&) { m.SetLocalEulerAngles({10, 20, 30}); }},
+      {"scale", [](Transform& m, Transform&) { m.SetLocalScale({2, 0.5f, 1}); }},
+      {"world position", [](Transform& m, Transform&) { m.SetPosition({-5, 1, 7}); }},
+      {"new parent keeping the world pose", [](Transform& m, Transform& o) { m.SetParent(&o, true); }},
+      {"new parent keeping the local values", [](Transform& m, Transform& o) { m.SetParent(&o, false); }},
+      {"back to the root", [](Transform& m, Transform&) { m.SetParent(nullptr, true); }},
+  };
+  root->SetLocalEulerAngles({0, -45, 0});
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    (void)leaf->LocalToWorld();
+    (void)leaf->Rotation();
+    change.apply(*middle, other);
+    EXPECT_TRUE(SameBits(leaf->LocalToWorld(), FreshLocalToWorld(*leaf)));
+    EXPECT_TRUE(SameBits(middle->Position(), Vec3(FreshLocalToWorld(*middle)[3])));
+  }
+}
+
+TEST_F(TransformDirtyTest, RotationReadBelowARootDoesNotHideTheRootsNextMove) {
+  // Reading the middle node's rotation rebuilds only the rotation; the root's next turn must
+  // still reach the middle node and the leaf.
+  root->SetLocalEulerAngles({0, 90, 0});
+  (void)middle->Rotation();
+  root->SetLocalEulerAngles({0, 180, 0});
+  EXPECT_NEAR(glm::dot(middle->Rotation(), math::FromEulerDegrees({0, 180, 0})), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(leaf->Rotation(), math::FromEulerDegrees({0, 180, 0})), 1.0f, 1e-5f);
+  root->SetLocalEulerAngles({0, 0, 0});
+  (void)middle->Rotation();
+  root->SetLocalEulerAngles({0, 90, 0});
+  EXPECT_NEAR(leaf->Position().x, 2.0f, 1e-5f);
 }
 
 }  // namespace
