@@ -159,7 +159,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   hot_[index].alive = true;
   hot_[index].mobile = false;
   SyncHot(index);
-  FixedChanged(index);
+  if (Blocks(index)) FixedChanged(index);
   ++liveCount_;
   if (def.isTrigger) ++triggerCount_;
   MarkChanged(index);
@@ -185,7 +185,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
   if (slot.def.isTrigger) --triggerCount_;
   if (hot_[id.index].mobile) {
     LeaveMobiles(id.index);
-  } else {
+  } else if (Blocks(id.index)) {
     FixedChanged(id.index);
   }
   if (slot.blockers >= 0) {
@@ -279,7 +279,8 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   slot.def.enabled = enabled;
   SyncHot(id.index);
   MarkChanged(id.index);
-  FixedChanged(id.index);
+  // A trigger blocks nothing, enabled or not.
+  if (!slot.def.isTrigger) FixedChanged(id.index);
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
@@ -288,7 +289,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   slot.def.layer = layer;
   SyncHot(id.index);
   MarkChanged(id.index);
-  FixedChanged(id.index);
+  if (Blocks(id.index)) FixedChanged(id.index);
 }
 
 void PhysicsWorld::SetCollisionMask(ColliderId id, uint32_t mask) {
@@ -411,6 +412,11 @@ void PhysicsWorld::AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t se
   candidates_.insert(std::upper_bound(candidates_.begin(), candidates_.end(), item), item);
 }
 
+bool PhysicsWorld::Blocks(uint32_t index) const {
+  const ColliderHot& hot = hot_[index];
+  return hot.enabled && !hot.isTrigger;
+}
+
 void PhysicsWorld::FixedChanged(uint32_t index) {
   if (colliders_[index].body < 0 && !hot_[index].mobile) ++fixedVersion_;
 }
@@ -419,6 +425,8 @@ void PhysicsWorld::NoteMoved(uint32_t index) {
   colliders_[index].lastMoveStep = stepCount_;
   ColliderHot& hot = hot_[index];
   if (hot.mobile) return;
+  // No cache holds a trigger or a disabled collider, so its moves change none of them.
+  if (!Blocks(index)) return;
   ++fixedVersion_;  // it leaves the fixed set, or changes inside it when the list is full
   if (mobiles_.size() >= kMaxMobiles) return;
   hot.mobile = true;
@@ -435,7 +443,7 @@ void PhysicsWorld::SettleMobiles() {
   std::erase_if(mobiles_, [&](uint32_t index) {
     if (stepCount_ - colliders_[index].lastMoveStep <= kMobileQuietSteps) return false;
     hot_[index].mobile = false;
-    ++fixedVersion_;  // back among the fixed colliders the caches hold
+    if (Blocks(index)) ++fixedVersion_;  // back among the fixed colliders the caches hold
     return true;
   });
 }
@@ -732,7 +740,7 @@ void PhysicsWorld::AddBody(ColliderId id, const BodyDef& def) {
   // It leaves the fixed or the mobile colliders: bodies are looked at as they are.
   if (hot_[id.index].mobile) {
     LeaveMobiles(id.index);
-  } else {
+  } else if (Blocks(id.index)) {
     FixedChanged(id.index);
   }
   const auto at =
@@ -750,7 +758,7 @@ void PhysicsWorld::RemoveBody(ColliderId id) {
   slot.body = -1;
   ReindexBodies();
   SyncHot(id.index);
-  FixedChanged(id.index);  // joins the fixed colliders
+  if (Blocks(id.index)) FixedChanged(id.index);  // joins the fixed colliders
 }
 
 bool PhysicsWorld::HasBody(ColliderId id) const { return Checked(id).body >= 0; }

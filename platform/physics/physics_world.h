@@ -190,6 +190,8 @@ class PhysicsWorld {
   // Book-keeping of the fixed set that the caches hold: any change to a fixed collider, one
   // leaving or joining the set, moves fixedVersion_ on.
   void FixedChanged(uint32_t index);
+  // Enabled and not a trigger: only such colliders are ever held by a cache.
+  bool Blocks(uint32_t index) const;
   void NoteMoved(uint32_t index);
   void LeaveMobiles(uint32_t index);
   void SettleMobiles();

@@ -121,6 +121,45 @@ TEST(BlockerCache, ChangesToFixedCollidersReachMoversThatCachedThem) {
          Walk(w, s, 1);
          w.SetPosition(s.parked, kInFront);
        }},
+      // Triggers and disabled colliders are in no cache; once they can block, they must.
+      {"trigger moved in front, then made solid",
+       [](PhysicsWorld& w, Scene& s) {
+         w.SetTrigger(s.parked, true);
+         Walk(w, s, 2);
+         w.SetPosition(s.parked, kInFront);
+         Walk(w, s, 2);
+         w.SetTrigger(s.parked, false);
+       }},
+      {"disabled box moved in front, then enabled",
+       [](PhysicsWorld& w, Scene& s) {
+         w.SetEnabled(s.parked, false);
+         Walk(w, s, 2);
+         w.SetPosition(s.parked, kInFront);
+         Walk(w, s, 2);
+         w.SetEnabled(s.parked, true);
+       }},
+      {"box moved in front, disabled, left to settle while the capsule shuffles, then enabled",
+       [](PhysicsWorld& w, Scene& s) {
+         w.SetPosition(s.parked, kInFront);
+         w.SetEnabled(s.parked, false);
+         Walk(w, s, 60, true);
+         w.SetEnabled(s.parked, true);
+       }},
+      {"new trigger in front, then made solid",
+       [](PhysicsWorld& w, Scene& s) {
+         const ColliderId box = s.Add(w, Shape::Box(Vec3{0.2f, 2.0f, 4.0f}), kInFront + Vec3{0, 0, 9});
+         w.SetTrigger(box, true);
+         w.SetPosition(box, kInFront);
+         Walk(w, s, 2);
+         w.SetTrigger(box, false);
+       }},
+      {"trigger destroyed and its slot reused by a wall in front",
+       [](PhysicsWorld& w, Scene& s) {
+         w.SetTrigger(s.parked, true);
+         Walk(w, s, 2);
+         w.DestroyCollider(s.parked);
+         s.Add(w, Shape::Box(Vec3{0.2f, 2.0f, 4.0f}), kInFront);
+       }},
       {"another capsule walks in between",
        [](PhysicsWorld& w, Scene& s) {
          const ColliderId other = s.Add(w, Shape::Capsule(1.6f, 0.3f), Vec3{2.75f, 0.8f, 3.5f});
