@@ -3,6 +3,7 @@
 #include "game/characters/character_actions.h"
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
+#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "platform/scene/transform.h"
 
@@ -43,7 +44,7 @@ void MovingOpponentState::EnterTrigger(OpponentStateManager& /*opponent*/,
                                        platform::Collider& /*other*/) {}
 
 void MovingOpponentState::ProcessCharacterRotation() {
-  TurnHeadingToward(character->GetTransform(), targetPos);
+  HeadingTurn::Toward(character->GetTransform(), targetPos);
 }
 
 }  // namespace game

@@ -14,11 +14,6 @@ namespace game {
 using platform::Vec3;
 namespace math = platform::math;
 
-namespace {
-constexpr float kTurnFraction = 0.3f;
-constexpr float kZeroDirectionSquared = 1e-10f;
-}  // namespace
-
 Vec3 OpponentBaseState::FlyingPointOf(const platform::Transform& transform) {
   const Vec3 position = transform.Position();
   return Vec3(position.x, kFlyingHeight, position.z);
@@ -26,21 +21,6 @@ Vec3 OpponentBaseState::FlyingPointOf(const platform::Transform& transform) {
 
 void OpponentBaseState::StepToward(platform::Transform& root, const Vec3& point, float speed) {
   root.SetPosition(math::MoveTowards(root.Position(), point, speed * platform::Time::DeltaTime()));
-}
-
-void OpponentBaseState::TurnHeadingToward(platform::Transform& model, const Vec3& point) {
-  const Vec3 direction = point - model.Position();
-  if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
-  const platform::Quat look = math::LookRotation(direction, math::kUp);
-  const platform::Quat eased = math::Nlerp(model.LocalRotation(), look, kTurnFraction);
-  // The heading is read off the world rotation the eased one would give, composed as the
-  // transform composes it, so the model is written once and its world pose is not rebuilt
-  // in between.
-  const platform::Transform* parent = model.Parent();
-  const platform::Quat parentRotation = parent ? parent->Rotation() : math::Identity();
-  const platform::Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
-  const platform::Quat level = math::FromHeadingDegrees(math::HeadingDegrees(world));
-  model.SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * level) : level);
 }
 
 bool OpponentBaseState::JetActive(const CharacterActions& character) {

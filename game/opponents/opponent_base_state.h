@@ -38,9 +38,6 @@ class OpponentBaseState {
   static platform::Vec3 FlyingPointOf(const platform::Transform& transform);
   // A straight-line step of at most speed × frame step toward `point`, never past it.
   static void StepToward(platform::Transform& root, const platform::Vec3& point, float speed);
-  // Eases the model toward facing `point` and keeps only its heading (no pitch, no roll).
-  // A model already at `point` keeps its rotation.
-  static void TurnHeadingToward(platform::Transform& model, const platform::Vec3& point);
   // Whether a record's jet is on (false without a jet).
   static bool JetActive(const CharacterActions& character);
   // Switches to attacking when the player is within the opponent's attack distance and on foot.

@@ -1,0 +1,76 @@
+#include "game/opponents/heading_turn.h"
+
+#include <cmath>
+
+#include "platform/scene/transform.h"
+
+namespace game {
+
+using platform::Quat;
+using platform::Vec3;
+namespace math = platform::math;
+
+namespace {
+
+constexpr float kZeroDirectionSquared = 1e-10f;
+
+// Rotation and scale components below this keep every entry of a pose matrix finite, so the
+// entries times zero are zeros.
+constexpr float kModerate = 1e6f;
+
+bool Moderate(float value) { return std::fabs(value) < kModerate; }  // false for NaN
+bool Moderate(const Vec3& v) { return Moderate(v.x) && Moderate(v.y) && Moderate(v.z); }
+bool Moderate(const Quat& q) { return Moderate(q.w) && Moderate(q.x) && Moderate(q.y) && Moderate(q.z); }
+
+// Adding a zero of either sign leaves a finite, non-zero coordinate exactly as it is.
+bool FiniteNonZero(float value) { return value != 0.0f && std::isfinite(value); }
+bool FiniteNonZero(const Vec3& v) { return FiniteNonZero(v.x) && FiniteNonZero(v.y) && FiniteNonZero(v.z); }
+
+// (1, +0, +0, +0) exactly, whose inverse is exactly (1, -0, -0, -0): conjugated, over a squared
+// length of exactly 1.
+bool ExactIdentity(const Quat& q) {
+  return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && !std::signbit(q.x) &&
+         !std::signbit(q.y) && !std::signbit(q.z);
+}
+
+Quat InverseOf(const Quat& rotation) {
+  return ExactIdentity(rotation) ? Quat(1.0f, -0.0f, -0.0f, -0.0f) : glm::inverse(rotation);
+}
+
+// The rotation about y alone with the heading of `world`.
+Quat LevelOf(const Quat& world) { return math::FromHeadingDegrees(math::HeadingDegrees(world)); }
+
+}  // namespace
+
+Vec3 HeadingTurn::WorldPosition(const platform::Transform& model) {
+  // The composed pose adds to the root's position only products of zeros with matrix entries
+  // built from the model's rotation and the root's rotation and scale.
+  const platform::Transform* root = model.Parent();
+  if (!root || root->Parent() || model.LocalPosition() != Vec3(0.0f) ||
+      !Moderate(model.LocalRotation()) || !Moderate(root->LocalRotation()) ||
+      !Moderate(root->LocalScale())) {
+    return model.Position();
+  }
+  const Vec3& position = root->LocalPosition();
+  return FiniteNonZero(position) ? position : model.Position();
+}
+
+void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
+  const Vec3 direction = point - WorldPosition(model);
+  if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
+  const Quat look = math::LookRotation(direction, math::kUp);
+  const Quat eased = math::Nlerp(model.LocalRotation(), look, kTurnFraction);
+  const platform::Transform* parent = model.Parent();
+  if (!parent) {
+    model.SetLocalRotation(LevelOf(eased));
+    return;
+  }
+  // The heading is read off the world rotation the eased one would give, composed as the
+  // transform composes it, so the model is written once and its world pose is not rebuilt in
+  // between.
+  const Quat parentRotation = parent->Rotation();
+  const Quat level = LevelOf(glm::normalize(parentRotation * eased));
+  model.SetLocalRotation(glm::normalize(InverseOf(parentRotation) * level));
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace platform {
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+// An opponent's model easing toward facing a point while keeping only its heading (no pitch, no
+// roll). The turn is worked out on the model's world rotation, composed with its parent's, and
+// written back as a local rotation. Every opponent turns every frame, so the reads of the
+// world pose take shortcuts where these give exactly the bits of the full composition.
+class HeadingTurn {
+ public:
+  // How far toward the look rotation one turn goes.
+  static constexpr float kTurnFraction = 0.3f;
+
+  // Eases `model` toward facing `point`. A model already at `point` keeps its rotation.
+  static void Toward(platform::Transform& model, const platform::Vec3& point);
+
+  // model.Position(), bit for bit. A model at the origin of a parentless root stands where the
+  // root does; that is read off the root's own values without rebuilding either world pose
+  // (which the turn makes stale again at once).
+  static platform::Vec3 WorldPosition(const platform::Transform& model);
+};
+
+}  // namespace game
