@@ -10,10 +10,10 @@
 
 #include "app/game_setup.h"
 #include "app/sim/headless_game.h"
+#include "game/characters/water_gallon.h"
 #include "game/presentation/game_look.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
-#include "platform/render/components/bobbing.h"
 #include "platform/render/gl/egl_offscreen_context.h"
 #include "platform/render/gl/gl_framebuffer.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -116,14 +116,17 @@ TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
   EXPECT_TRUE(named) << "the start panel shows the game's name";
 
   // Play on until a tank has run dry and gallons lie about (or the match has gone on long).
-  const auto bobbing = [&game] {
-    std::vector<platform::Bobbing*> found;
+  const auto gallonsLying = [&game] {
+    std::vector<game::WaterGallon*> found;
     for (platform::Component* component : game.Scenes().ActiveScene()->LiveComponents()) {
-      if (auto* bob = dynamic_cast<platform::Bobbing*>(component); bob && bob->IsActiveAndEnabled()) found.push_back(bob);
+      auto* gallon = dynamic_cast<game::WaterGallon*>(component);
+      if (gallon && gallon->IsActiveAndEnabled()) found.push_back(gallon);
     }
     return found;
   };
-  for (int frame = 0; frame < 100 * 60 && bobbing().empty() && !HeadlessGame::MatchOver(); ++frame) game.RunFrame();
+  for (int frame = 0; frame < 100 * 60 && gallonsLying().empty() && !HeadlessGame::MatchOver(); ++frame) {
+    game.RunFrame();
+  }
   game.RunFrames(10);
   platform::GlRenderer renderer;
   platform::GlFramebuffer target(HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight);
@@ -135,7 +138,7 @@ TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
   platform::Log::SetQuiet(false);
 
   EXPECT_TRUE(frame.sea.enabled);
-  const size_t gallons = bobbing().size();
+  const size_t gallons = gallonsLying().size();
   EXPECT_GT(gallons, 0u) << "a tank ran dry and gallons lie about";
   EXPECT_GE(view.Stats().shadows, 4 + static_cast<int>(gallons)) << "the characters alive and every gallon cast shadows";
   EXPECT_LT(renderer.LastFrameStats().drawCalls, 40);

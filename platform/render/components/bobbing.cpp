@@ -4,6 +4,7 @@
 
 #include "platform/assets/field_visitor.h"
 #include "platform/core/time.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -14,6 +15,11 @@ void Bobbing::Fields(FieldVisitor& visitor) {
 }
 
 void Bobbing::OnStart() {
+  // The bob only moves what is drawn; a headless scene draws nothing, so it stops ticking.
+  if (GetScene().Headless()) {
+    SetEnabled(false);
+    return;
+  }
   basePosition_ = GetTransform().LocalPosition();
   baseAngles_ = GetTransform().LocalEulerAngles();
   startTime_ = Time::SceneTime();

@@ -21,6 +21,18 @@ class Canvas : public Component {
   // Blend between matching width (0) and height (1), as canvas scalers do.
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+
+ private:
+  // The last scale and what it was worked out from: every element asks each frame, and the screen
+  // and these fields rarely change.
+  struct ScaleMemo {
+    int width = -1;
+    int height = -1;
+    Vec2 reference{0.0f};
+    float match = 0.0f;
+    float scale = 1.0f;
+  };
+  mutable ScaleMemo memo_;
 };
 
 }  // namespace platform

@@ -30,12 +30,20 @@ void Canvas::Fields(FieldVisitor& visitor) {
 }
 
 float Canvas::ScaleFactor() const {
-  const float width = static_cast<float>(std::max(1, Screen::Width()));
-  const float height = static_cast<float>(std::max(1, Screen::Height()));
+  const int screenWidth = Screen::Width();
+  const int screenHeight = Screen::Height();
+  if (screenWidth == memo_.width && screenHeight == memo_.height && referenceResolution == memo_.reference &&
+      matchWidthOrHeight == memo_.match) {
+    return memo_.scale;
+  }
+  const float width = static_cast<float>(std::max(1, screenWidth));
+  const float height = static_cast<float>(std::max(1, screenHeight));
   // Logarithmic blend between the width and height ratios.
   const float logWidth = std::log2(width / referenceResolution.x);
   const float logHeight = std::log2(height / referenceResolution.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+  const float scale = std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+  memo_ = {screenWidth, screenHeight, referenceResolution, matchWidthOrHeight, scale};
+  return scale;
 }
 
 Vec2 Canvas::SizeInUnits() const {
@@ -109,13 +117,17 @@ void Button::Fields(FieldVisitor& visitor) {
 void Button::TrackPointer() {
   const RectTransform* rect = GetComponent<RectTransform>();
   if (!rect || !interactable) return;
-  const Vec2 pointer = Input::PointerPosition();
-  const bool inside = rect->ScreenRect().Contains(pointer);
-  if (Input::PointerDown()) pressedInside_ = inside;
+  const bool pointerDown = Input::PointerDown();
+  const bool pointerUp = Input::PointerUp();
   bool clicked = false;
-  if (Input::PointerUp()) {
-    clicked = pressedInside_ && inside;
-    pressedInside_ = false;
+  // Only a press or a release asks where the pointer is, so most frames lay out nothing here.
+  if (pointerDown || pointerUp) {
+    const bool inside = rect->ScreenRect().Contains(Input::PointerPosition());
+    if (pointerDown) pressedInside_ = inside;
+    if (pointerUp) {
+      clicked = pressedInside_ && inside;
+      pressedInside_ = false;
+    }
   }
   // One press per frame: the controller's south button also taps the pointer, which may be over
   // this very button.

@@ -14,6 +14,7 @@ class BobbingTest : public testing_support::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
+    scenes_.SetHeadless(Headless());
     LoadScene([this](Scene& scene) {
       SceneObject& object = scene.CreateObject("gallon");
       object.GetTransform().SetLocalPosition(Vec3(1.0f, 2.0f, 3.0f));
@@ -24,7 +25,13 @@ class BobbingTest : public testing_support::SceneFixture {
     });
   }
   void TearDown() override { Time::SetPaused(false); }
+  virtual bool Headless() const { return false; }
   Bobbing* bob = nullptr;
+};
+
+class HeadlessBobbingTest : public BobbingTest {
+ protected:
+  bool Headless() const override { return true; }
 };
 
 TEST_F(BobbingTest, FloatsWithinItsAmplitudeAboveWhereItStartedAndTurns) {
@@ -49,6 +56,13 @@ TEST_F(BobbingTest, StandsStillWhilePaused) {
   Time::SetPaused(true);
   StepFrames(30);
   EXPECT_EQ(bob->GetTransform().LocalPosition(), at);
+}
+
+// Nothing draws a headless scene, so the bob stops ticking at its start and the object stays put.
+TEST_F(HeadlessBobbingTest, StandsWhereItWasPlaced) {
+  StepFrames(30);
+  EXPECT_EQ(bob->GetTransform().LocalPosition(), Vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_FALSE(bob->IsActiveAndEnabled());
 }
 
 }  // namespace

@@ -71,5 +71,40 @@ TEST_F(ButtonTest, ADefaultButtonIsPressedByReturnOrTheSouthButtonOncePerPress) 
   }
 }
 
+// The pointer is looked for where the button is at the press and at the release, wherever it was
+// in between.
+TEST_F(ButtonTest, ClicksOnAPressAndReleaseBothInsideWhereverTheButtonIsThen) {
+  struct Case {
+    const char* name;
+    Vec2 press;
+    Vec2 release;
+    Vec2 moveBeforeRelease;  // the button's anchored position once pressed
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release inside", kInside, kInside, {0, 0}, 1},
+      {"released outside", kInside, kOutside, {0, 0}, 0},
+      {"pressed outside", kOutside, kInside, {0, 0}, 0},
+      {"the button moved away before the release", kInside, kInside, {0, 400}, 0},
+      {"the button moved under the release", kInside, kInside + Vec2(0, 400), {0, 400}, 1},
+  };
+  RectTransform& rect = *button_->GetComponent<RectTransform>();
+  for (const Case& c : cases) {
+    clicks_ = 0;
+    rect.anchoredPosition = Vec2(0.0f);
+    script_.SetPointer(c.press, false);
+    Frame();
+    script_.SetPointer(c.press, true);
+    Frame();
+    Frame();  // held
+    rect.anchoredPosition = c.moveBeforeRelease;
+    script_.SetPointer(c.release, true);
+    Frame();
+    script_.SetPointer(c.release, false);
+    Frame();
+    EXPECT_EQ(clicks_, c.clicks) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/screen.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/components/canvas.h"
@@ -74,6 +76,48 @@ TEST_F(SafeAreaPlacementTest, FollowsChangedInsetsWithoutDrifting) {
   placement.Apply();
   EXPECT_NEAR(rect.CanvasRect().min.y, 1920.0f - 5.0f - 100.0f, 1e-3f);
   EXPECT_NEAR(rect.CanvasRect().min.x, 1080.0f - 5.0f - 200.0f, 1e-3f);
+}
+
+// Frames where nothing changed skip the work; any change of what the placement reads places the
+// element again, exactly as a fresh placement under the new conditions would.
+TEST_F(SafeAreaPlacementTest, PlacesAgainWhenAnythingItReadsChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform&, SafeAreaPlacement&)> change;
+  };
+  const Case cases[] = {
+      {"screen resized (canvas scale)", [](RectTransform&, SafeAreaPlacement&) { Screen::SetSize(720, 1280); }},
+      {"screen turned", [](RectTransform&, SafeAreaPlacement&) { Screen::SetSize(1920, 1080); }},
+      {"insets changed", [](RectTransform&, SafeAreaPlacement&) { Screen::SetSafeAreaInsets({0, 0, 300, 0}); }},
+      {"margin changed", [](RectTransform&, SafeAreaPlacement& p) { p.margin = 40.0f; }},
+      {"anchors changed", [](RectTransform& r, SafeAreaPlacement&) { r.anchorMin = r.anchorMax = Vec2(0, 1); }},
+      {"pivot changed", [](RectTransform& r, SafeAreaPlacement&) { r.pivot = Vec2(0.5f, 0.5f); }},
+      {"moved by other code", [](RectTransform& r, SafeAreaPlacement&) { r.anchoredPosition = Vec2(-300, 0); }},
+      {"resized by other code", [](RectTransform& r, SafeAreaPlacement&) { r.sizeDelta = Vec2(1, 1); }},
+  };
+  for (const Case& c : cases) {
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets({10.0f, 20.0f, 100.0f, 60.0f});
+    Place({1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100});
+    SafeAreaPlacement& placement = *last_;
+    RectTransform& rect = *placement.GetComponent<RectTransform>();
+    placement.Apply();
+    c.change(rect, placement);
+    placement.Apply();
+    // A twin with the same file values, placed for the first time under the changed conditions.
+    SceneObject& twinObject = scene_.CreateObject("twin", &canvas_.GetTransform());
+    auto& twin = twinObject.AddComponent<RectTransform>();
+    twin.anchorMin = rect.anchorMin;
+    twin.anchorMax = rect.anchorMax;
+    twin.pivot = rect.pivot;
+    twin.anchoredPosition = Vec2(0.0f);
+    twin.sizeDelta = Vec2(200, 100);
+    auto& twinPlacement = twinObject.AddComponent<SafeAreaPlacement>();
+    twinPlacement.margin = placement.margin;
+    twinPlacement.Apply();
+    EXPECT_EQ(rect.anchoredPosition, twin.anchoredPosition) << c.name;
+    EXPECT_EQ(rect.sizeDelta, twin.sizeDelta) << c.name;
+  }
 }
 
 }  // namespace
