@@ -159,38 +159,38 @@ void ProductContact(const PosedShape& a, const PosedShape& b, Contact& out) {
 
 Vec3 ToBoxFrame(const PosedShape& box, const Vec3& world) {
   const Vec3 rel = world - box.center;
-  return Vec3{glm::dot(rel, box.boxAxes[0]), glm::dot(rel, box.boxAxes[1]),
-              glm::dot(rel, box.boxAxes[2])};
+  return Vec3{glm::dot(rel, box.BoxAxis(0)), glm::dot(rel, box.BoxAxis(1)),
+              glm::dot(rel, box.BoxAxis(2))};
 }
 
 Vec3 FromBoxFrame(const PosedShape& box, const Vec3& local) {
-  return box.center + box.boxAxes[0] * local.x + box.boxAxes[1] * local.y +
-         box.boxAxes[2] * local.z;
+  return box.center + box.BoxAxis(0) * local.x + box.BoxAxis(1) * local.y +
+         box.BoxAxis(2) * local.z;
 }
 
 // Signed distance from p to a box of any rotation, normal from the box toward p.
 void PointToBox(const Vec3& p, const PosedShape& box, float& gap, Vec3& normal, Vec3& closest) {
   const Vec3 local = ToBoxFrame(box, p);
-  const Vec3 clamped = glm::clamp(local, -box.boxHalf, box.boxHalf);
+  const Vec3 clamped = glm::clamp(local, -box.BoxHalf(), box.BoxHalf());
   const Vec3 diff = local - clamped;
   const float distSq = glm::dot(diff, diff);
   if (distSq > 0.0f) {
     gap = std::sqrt(distSq);
     const Vec3 n = diff / gap;
-    normal = box.boxAxes[0] * n.x + box.boxAxes[1] * n.y + box.boxAxes[2] * n.z;
+    normal = box.BoxAxis(0) * n.x + box.BoxAxis(1) * n.y + box.BoxAxis(2) * n.z;
     closest = FromBoxFrame(box, clamped);
     return;
   }
   int axis = 0;
   float depth = kInfinity;
   for (int i = 0; i < 3; ++i) {
-    const float d = box.boxHalf[i] - std::abs(local[i]);
+    const float d = box.BoxHalf()[i] - std::abs(local[i]);
     if (d < depth) {
       depth = d;
       axis = i;
     }
   }
-  normal = local[axis] >= 0.0f ? box.boxAxes[axis] : -box.boxAxes[axis];
+  normal = local[axis] >= 0.0f ? box.BoxAxis(axis) : -box.BoxAxis(axis);
   gap = -depth;
   closest = p + normal * depth;
 }
@@ -202,11 +202,11 @@ bool SegmentCrossesBox(const Vec3& p0, const Vec3& p1, const PosedShape& box) {
   float enter = 0.0f, exit = 1.0f;
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-12f) {
-      if (std::abs(l0[i]) > box.boxHalf[i]) return false;
+      if (std::abs(l0[i]) > box.BoxHalf()[i]) return false;
       continue;
     }
-    float t0 = (-box.boxHalf[i] - l0[i]) / d[i];
-    float t1 = (box.boxHalf[i] - l0[i]) / d[i];
+    float t0 = (-box.BoxHalf()[i] - l0[i]) / d[i];
+    float t1 = (box.BoxHalf()[i] - l0[i]) / d[i];
     if (t0 > t1) std::swap(t0, t1);
     enter = std::max(enter, t0);
     exit = std::min(exit, t1);
@@ -231,17 +231,17 @@ void RoundVsTiltedBox(const PosedShape& round, const PosedShape& box, float& cor
       if (lengthSq < kDegenerateAxis) return;
       axis /= std::sqrt(lengthSq);
       const float along = glm::dot(delta, axis);
-      const float boxRadius = box.boxHalf.x * std::abs(glm::dot(axis, box.boxAxes[0])) +
-                              box.boxHalf.y * std::abs(glm::dot(axis, box.boxAxes[1])) +
-                              box.boxHalf.z * std::abs(glm::dot(axis, box.boxAxes[2]));
+      const float boxRadius = box.BoxHalf().x * std::abs(glm::dot(axis, box.BoxAxis(0))) +
+                              box.BoxHalf().y * std::abs(glm::dot(axis, box.BoxAxis(1))) +
+                              box.BoxHalf().z * std::abs(glm::dot(axis, box.BoxAxis(2)));
       const float gap = std::abs(along) - boxRadius - round.coreHalfHeight * std::abs(axis.y);
       if (gap > coreGap) {
         coreGap = gap;
         normal = along >= 0.0f ? axis : -axis;
       }
     };
-    for (int i = 0; i < 3; ++i) test(box.boxAxes[i]);
-    for (int i = 0; i < 3; ++i) test(glm::cross(math::kUp, box.boxAxes[i]));
+    for (int i = 0; i < 3; ++i) test(box.BoxAxis(i));
+    for (int i = 0; i < 3; ++i) test(glm::cross(math::kUp, box.BoxAxis(i)));
     coreClosest = Vec3{round.center.x, std::clamp(box.center.y, p0.y, p1.y), round.center.z};
     boxClosest = coreClosest - normal * coreGap;
     return;
@@ -251,7 +251,7 @@ void RoundVsTiltedBox(const PosedShape& round, const PosedShape& box, float& cor
     // The distance to a convex set is convex along a segment: golden-section search.
     const auto distanceAt = [&](float s) {
       const Vec3 p = p0 + (p1 - p0) * s;
-      const Vec3 q = FromBoxFrame(box, glm::clamp(ToBoxFrame(box, p), -box.boxHalf, box.boxHalf));
+      const Vec3 q = FromBoxFrame(box, glm::clamp(ToBoxFrame(box, p), -box.BoxHalf(), box.BoxHalf()));
       return glm::dot(p - q, p - q);
     };
     constexpr float kRatio = 0.6180339887498949f;
@@ -283,13 +283,13 @@ void RoundVsTiltedBox(const PosedShape& round, const PosedShape& box, float& cor
 
 float PolytopeRadius(const PosedShape& poly, const Vec3& axis) {
   if (poly.type == ShapeType::Box) {
-    return poly.boxHalf.x * std::abs(glm::dot(axis, poly.boxAxes[0])) +
-           poly.boxHalf.y * std::abs(glm::dot(axis, poly.boxAxes[1])) +
-           poly.boxHalf.z * std::abs(glm::dot(axis, poly.boxAxes[2]));
+    return poly.BoxHalf().x * std::abs(glm::dot(axis, poly.BoxAxis(0))) +
+           poly.BoxHalf().y * std::abs(glm::dot(axis, poly.BoxAxis(1))) +
+           poly.BoxHalf().z * std::abs(glm::dot(axis, poly.BoxAxis(2)));
   }
   float radius = 0.0f;
-  for (int i = 0; i < poly.vertexCount; ++i) {
-    radius = std::max(radius, std::abs(glm::dot(poly.vertices[i] - poly.center, axis)));
+  for (int i = 0; i < poly.VertexCount(); ++i) {
+    radius = std::max(radius, std::abs(glm::dot(poly.Vertex(i) - poly.center, axis)));
   }
   return radius;
 }
@@ -312,8 +312,8 @@ void PolytopeContact(const PosedShape& a, const PosedShape& b, Contact& out) {
   };
   for (int i = 0; i < a.axisCount; ++i) test(a.axes[i]);
   for (int i = 0; i < b.axisCount; ++i) test(b.axes[i]);
-  for (int i = 0; i < a.edgeCount; ++i) {
-    for (int j = 0; j < b.edgeCount; ++j) test(glm::cross(a.edges[i], b.edges[j]));
+  for (int i = 0; i < a.EdgeCount(); ++i) {
+    for (int j = 0; j < b.EdgeCount(); ++j) test(glm::cross(a.Edge(i), b.Edge(j)));
   }
   out.point = (a.center + b.center) * 0.5f;
 }

@@ -796,7 +796,7 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
   float smallestExtent = slot.posed.radius;
   if (slot.def.shape.type == ShapeType::Box) {
     smallestExtent =
-        std::min(std::min(slot.posed.boxHalf.x, slot.posed.boxHalf.y), slot.posed.boxHalf.z);
+        std::min(std::min(slot.posed.BoxHalf().x, slot.posed.BoxHalf().y), slot.posed.BoxHalf().z);
   }
   const float maxStep = std::max(smallestExtent * 0.5f, kMinBodyStep);
   const Vec3 displacement = velocity * dt;

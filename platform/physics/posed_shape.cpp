@@ -72,49 +72,77 @@ void PosedShape::PlaceCommon() {
 
 void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
   const glm::mat3 rotation = glm::mat3_cast(glm::normalize(pose.rotation));
-  boxHalf = glm::abs(shape.size) * 0.5f;
+  const Vec3 boxHalf = glm::abs(shape.size) * 0.5f;
   axisCount = 3;
-  edgeCount = 3;
   for (int i = 0; i < 3; ++i) {
-    boxAxes[i] = rotation[i];
     axes[i] = rotation[i];
-    edges[i] = rotation[i];
     half[i] = boxHalf[i];
   }
-  vertexCount = 8;
-  upright = std::abs(boxAxes[1].y) >= 1.0f - kUprightTolerance;
+  upright = std::abs(axes[1].y) >= 1.0f - kUprightTolerance;
   if (upright) {
     coreHalfHeight = boxHalf.y;
     footSlabCount = 2;
-    footNormals[0] = glm::normalize(Vec2{boxAxes[0].x, boxAxes[0].z});
-    footNormals[1] = glm::normalize(Vec2{boxAxes[2].x, boxAxes[2].z});
+    footNormals[0] = glm::normalize(Vec2{axes[0].x, axes[0].z});
+    footNormals[1] = glm::normalize(Vec2{axes[2].x, axes[2].z});
     footHalf[0] = boxHalf.x;
     footHalf[1] = boxHalf.z;
     cornerCount = 4;
-    static constexpr int kBoxSides[4] = {3, 1, 0, 2};
+    static constexpr uint8_t kBoxSides[4] = {3, 1, 0, 2};
     for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
   }
   PlaceBox();
 }
 
-// The corners, the footprint corners and the bounds of a box set up at `center`.
+// The bounds and the footprint corners of a box set up at `center`.
 void PosedShape::PlaceBox() {
-  const Vec3 ex = boxAxes[0] * boxHalf.x;
-  const Vec3 ey = boxAxes[1] * boxHalf.y;
-  const Vec3 ez = boxAxes[2] * boxHalf.z;
-  for (int i = 0; i < 8; ++i) {
-    vertices[i] = center + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);
-  }
+  const Vec3 ex = axes[0] * half[0];
+  const Vec3 ey = axes[1] * half[1];
+  const Vec3 ez = axes[2] * half[2];
   const Vec3 extent = glm::abs(ex) + glm::abs(ey) + glm::abs(ez);
   bounds = Aabb{center - extent, center + extent};
   if (!upright) return;
   const Vec2 c = Center2D();
-  const Vec2 hx = footNormals[0] * boxHalf.x;
-  const Vec2 hz = footNormals[1] * boxHalf.z;
+  const Vec2 hx = footNormals[0] * half[0];
+  const Vec2 hz = footNormals[1] * half[2];
   corners[0] = c + hx + hz;
   corners[1] = c - hx + hz;
   corners[2] = c - hx - hz;
   corners[3] = c + hx - hz;
+}
+
+int PosedShape::EdgeCount() const {
+  switch (type) {
+    case ShapeType::Box: return 3;
+    case ShapeType::HexPrism: return 4;
+    default: return 0;
+  }
+}
+
+// A box's edges run along its axes; a prism's along its sides and up.
+Vec3 PosedShape::Edge(int i) const {
+  if (type == ShapeType::Box || i == 3) return axes[i];
+  return Vec3{-footNormals[i].y, 0.0f, footNormals[i].x};
+}
+
+int PosedShape::VertexCount() const {
+  switch (type) {
+    case ShapeType::Box: return 8;
+    case ShapeType::HexPrism: return 12;
+    default: return 0;
+  }
+}
+
+// A box's corner i takes + or − of each half axis by bits 0, 1 and 2 of i; a prism's first
+// six lie under its footprint corners, the next six above them.
+Vec3 PosedShape::Vertex(int i) const {
+  if (type == ShapeType::HexPrism) {
+    const Vec2& corner = corners[i % 6];
+    return Vec3{corner.x, i < 6 ? center.y - coreHalfHeight : center.y + coreHalfHeight, corner.y};
+  }
+  const Vec3 ex = axes[0] * half[0];
+  const Vec3 ey = axes[1] * half[1];
+  const Vec3 ez = axes[2] * half[2];
+  return center + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);
 }
 
 void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
@@ -153,7 +181,7 @@ void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
     corners[i] = c + toWorld(kCornerCos[i] * circumradius, kCornerSin[i] * circumradius);
   }
 
-  static constexpr int kHexSides[6] = {4, 1, 5, 2, 0, 3};
+  static constexpr uint8_t kHexSides[6] = {4, 1, 5, 2, 0, 3};
   for (int i = 0; i < 6; ++i) sideStart[i] = kHexSides[i];
 
   axisCount = 4;
@@ -164,18 +192,11 @@ void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
   axes[3] = math::kUp;
   half[3] = coreHalfHeight;
 
-  edgeCount = 4;
-  for (int i = 0; i < 3; ++i) edges[i] = Vec3{-footNormals[i].y, 0.0f, footNormals[i].x};
-  edges[3] = math::kUp;
-
-  vertexCount = 12;
   Vec3 low{std::numeric_limits<float>::max()};
   Vec3 high{-std::numeric_limits<float>::max()};
   for (int i = 0; i < 6; ++i) {
-    vertices[i] = Vec3{corners[i].x, center.y - coreHalfHeight, corners[i].y};
-    vertices[i + 6] = Vec3{corners[i].x, center.y + coreHalfHeight, corners[i].y};
-    low = glm::min(low, vertices[i]);
-    high = glm::max(high, vertices[i + 6]);
+    low = glm::min(low, Vertex(i));
+    high = glm::max(high, Vertex(i + 6));
   }
   bounds = Aabb{low, high};
 }

@@ -18,43 +18,40 @@ namespace platform {
 //   slabs (|axis · (p − center)| ≤ half). An upright polytope (local up = world up; always true
 //   for the prism) is also a footprint in the xz plane extruded over ±coreHalfHeight, which
 //   lets contacts against it be computed exactly as a 2D problem times a 1D one.
+// Each collider keeps one, so only what the queries read often is stored; edges and corners
+// in 3D are derived from it when asked for, with the same arithmetic that would have stored
+// them.
 struct PosedShape {
   static constexpr int kMaxAxes = 4;
   static constexpr int kMaxVertices = 12;
   static constexpr int kMaxCorners = 6;
 
   ShapeType type = ShapeType::Sphere;
+  bool upright = true;
+  // Counts of the arrays below, and of the footprint's corners.
+  uint8_t axisCount = 0;
+  uint8_t footSlabCount = 0;
+  uint8_t cornerCount = 0;
+  // The side facing +footNormals[k] runs from corner sideStart[2k] to the next corner; the one
+  // facing −footNormals[k] from corner sideStart[2k + 1].
+  uint8_t sideStart[6]{};
   Vec3 center{0.0f};
   float radius = 0.0f;
   float coreHalfHeight = 0.0f;  // vertical half extent of the core (upright shapes)
-  bool upright = true;
   Aabb bounds;
   // Rays treat polytope sides as this much wider when deciding hit or miss, so that a ray down
   // the seam of two touching tiles never slips between them through rounding.
   float seamTolerance = 0.0f;
 
-  // Polytopes: face normals with half widths, edge directions and corners (all world space).
-  int axisCount = 0;
+  // Polytopes: face normals with half widths (world space). A box's are its local axes and
+  // half sizes, in that order.
   Vec3 axes[kMaxAxes]{};
   float half[kMaxAxes]{};
-  int edgeCount = 0;
-  Vec3 edges[kMaxAxes]{};
-  int vertexCount = 0;
-  Vec3 vertices[kMaxVertices]{};
 
   // Upright polytopes: the footprint as slabs in (x, z) plus its corners in order round it.
-  int footSlabCount = 0;
   Vec2 footNormals[3]{};
   float footHalf[3]{};
-  int cornerCount = 0;
   Vec2 corners[kMaxCorners]{};
-  // The side facing +footNormals[k] runs from corner sideStart[2k] to the next corner; the one
-  // facing −footNormals[k] from corner sideStart[2k + 1].
-  int sideStart[6]{};
-
-  // Box only: local axes in world space and half sizes (for the tilted-box queries).
-  Vec3 boxAxes[3]{};
-  Vec3 boxHalf{0.0f};
 
   static PosedShape Make(const Shape& shape, const Pose& pose);
   // Moves a shape made from `shape` to `pose`, whose rotation is the one it was made with:
@@ -66,6 +63,15 @@ struct PosedShape {
   Vec2 Center2D() const { return Vec2{center.x, center.z}; }
   float CoreBottom() const { return center.y - coreHalfHeight; }
   float CoreTop() const { return center.y + coreHalfHeight; }
+
+  // Polytopes: edge directions and corners (world space).
+  int EdgeCount() const;
+  Vec3 Edge(int i) const;
+  int VertexCount() const;
+  Vec3 Vertex(int i) const;
+  // Box only: local axis i in world space, and the half sizes along the three.
+  const Vec3& BoxAxis(int i) const { return axes[i]; }
+  Vec3 BoxHalf() const { return Vec3{half[0], half[1], half[2]}; }
 
   // Ray against the surface. `direction` must be unit length. A ray that starts inside the
   // shape misses it. On a hit, `distance` ≤ maxDistance and `normal` faces the ray.

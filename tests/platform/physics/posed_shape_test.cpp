@@ -21,8 +21,10 @@ void ExpectSameBits(const PosedShape& moved, const PosedShape& made) {
   EXPECT_TRUE(SameBits(moved.radius, made.radius));
   EXPECT_TRUE(SameBits(moved.coreHalfHeight, made.coreHalfHeight));
   EXPECT_EQ(moved.upright, made.upright);
-  ASSERT_EQ(moved.vertexCount, made.vertexCount);
-  for (int i = 0; i < made.vertexCount; ++i) EXPECT_TRUE(SameBits(moved.vertices[i], made.vertices[i])) << i;
+  ASSERT_EQ(moved.VertexCount(), made.VertexCount());
+  for (int i = 0; i < made.VertexCount(); ++i) {
+    EXPECT_TRUE(SameBits(moved.Vertex(i), made.Vertex(i))) << i;
+  }
   ASSERT_EQ(moved.cornerCount, made.cornerCount);
   for (int i = 0; i < made.cornerCount; ++i) EXPECT_TRUE(SameBits(moved.corners[i], made.corners[i])) << i;
   ASSERT_EQ(moved.axisCount, made.axisCount);
