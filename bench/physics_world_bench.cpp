@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 #include "game/match/board_layout.h"
@@ -44,11 +45,13 @@ Vec3 RandomSpotOnBoard(Random& random, int count, float height) {
               random.Range(0.0f, (count - 1.0f) * game::kRowPitch)};
 }
 
-// The nozzle ray: straight down from a flying character onto the tile layer.
+// The nozzle ray: straight down from a flying character onto the tile layer. The second
+// argument 0 sends the same rays through the general grid walk instead of the column path.
 void BM_RaycastDownOntoBoard(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   PhysicsWorld world;
   BuildBoard(world, count);
+  world.SetColumnRays(state.range(1) != 0);
   Random random(3);
   std::vector<Vec3> origins;
   for (int i = 0; i < 256; ++i) origins.push_back(RandomSpotOnBoard(random, count, 2.0f));
@@ -59,7 +62,35 @@ void BM_RaycastDownOntoBoard(benchmark::State& state) {
     next = (next + 1) & 255;
   }
 }
-BENCHMARK(BM_RaycastDownOntoBoard)->Arg(10)->Arg(100);
+BENCHMARK(BM_RaycastDownOntoBoard)
+    ->ArgNames({"board", "column"})
+    ->Args({10, 1})
+    ->Args({10, 0})
+    ->Args({100, 1})
+    ->Args({100, 0});
+
+// The nozzle's look-down as the game casts it: one walk for the tile layer and for anything.
+void BM_RaycastEachDownOntoBoard(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  PhysicsWorld world;
+  BuildBoard(world, count);
+  world.SetColumnRays(state.range(1) != 0);
+  Random random(3);
+  std::vector<Vec3> origins;
+  for (int i = 0; i < 256; ++i) origins.push_back(RandomSpotOnBoard(random, count, 2.0f));
+  const uint32_t masks[2] = {1u << kTileLayer, PhysicsWorld::kAllLayers};
+  std::optional<RayHit> hits[2];
+  size_t next = 0;
+  for (auto _ : state) {
+    world.RaycastEach(origins[next], math::kDown, PhysicsWorld::kInfinity, masks, hits);
+    benchmark::DoNotOptimize(hits);
+    next = (next + 1) & 255;
+  }
+}
+BENCHMARK(BM_RaycastEachDownOntoBoard)
+    ->ArgNames({"board", "column"})
+    ->Args({10, 1})
+    ->Args({10, 0});
 
 // The player's capsule walking on the tiles into a wall (tiles below, wall at the side).
 void BM_CapsuleMoveAmongTilesAndWalls(benchmark::State& state) {

@@ -80,6 +80,25 @@ void ValidateLayer(int layer) {
 
 bool OnLayer(uint32_t mask, int layer) { return (mask >> static_cast<uint32_t>(layer)) & 1u; }
 
+// Aabb::RayMeets for a ray without x or z motion (its inverse x and z are infinite), whose x
+// and z tests are then containment: whether the ray's column passes through the box's
+// footprint, and whether the box's height lies within [0, maxDistance] along the ray.
+// Non-short-circuit ands: in a cell of board tiles the answer is hard to predict, so a branch
+// per compare would cost more than the compares.
+inline bool ColumnThroughFootprint(const Aabb& box, const Vec3& origin) {
+  return (origin.x >= box.min.x) & (origin.x <= box.max.x) & (origin.z >= box.min.z) &
+         (origin.z <= box.max.z);
+}
+
+inline bool ColumnMeetsHeight(const Aabb& box, const Vec3& origin, float inverseY,
+                              float maxDistance) {
+  if (std::isinf(inverseY)) return origin.y >= box.min.y && origin.y <= box.max.y;
+  float t0 = (box.min.y - origin.y) * inverseY;
+  float t1 = (box.max.y - origin.y) * inverseY;
+  if (t0 > t1) std::swap(t0, t1);
+  return !(std::max(0.0f, t0) > std::min(maxDistance, t1));
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings) {
@@ -484,9 +503,20 @@ void PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float 
 template <size_t N>
 void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance,
                            const uint32_t* layerMasks, std::optional<RayHit>* hits) {
+  if (columnRays_ && unit.x == 0.0f && unit.z == 0.0f) {
+    return WalkRayAs<N, true>(origin, unit, maxDistance, layerMasks, hits);
+  }
+  WalkRayAs<N, false>(origin, unit, maxDistance, layerMasks, hits);
+}
+
+template <size_t N, bool kColumn>
+void PhysicsWorld::WalkRayAs(const Vec3& origin, const Vec3& unit, float maxDistance,
+                             const uint32_t* layerMasks, std::optional<RayHit>* hits) {
   const Vec3 inverse{1.0f / unit.x, 1.0f / unit.y, 1.0f / unit.z};
   EnsureGrid();
-  const uint32_t stamp = NextStamp();
+  // A column visits every item once (no item is both outside the grid and in a cell), so it
+  // needs no query stamps.
+  const uint32_t stamp = kColumn ? 0 : NextStamp();
   const bool hitTriggers = settings_.raysHitTriggers;
   shapeTests_ = 0;
 
@@ -509,49 +539,69 @@ void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistan
   const auto takes = [](const Nearest& n, int32_t layer) {
     return (N == 1 || !n.done) && OnLayer(n.mask, layer);
   };
+  const auto meets = [&](const Aabb& box, float reach) {
+    if constexpr (kColumn) {
+      return ColumnThroughFootprint(box, origin) &&
+             ColumnMeetsHeight(box, origin, inverse.y, reach);
+    } else {
+      return box.RayMeets(origin, inverse, reach);
+    }
+  };
 
-  grid_.ForEachAlongRay(
-      origin, unit, maxDistance, [&](std::span<const uint32_t> items, float, float tExit) {
-        for (uint32_t item : items) {
-          ColliderHot& hot = hot_[item];
-          if (hot.queryStamp == stamp) continue;
-          hot.queryStamp = stamp;
-          if (!hot.enabled || (hot.isTrigger && !hitTriggers)) continue;
-          // The farthest reach among the masks that take this collider: a miss there is a miss
-          // for all of them; a hit is then held against each mask's own reach.
-          float reach = -1.0f;
-          for (size_t q = 0; q < N; ++q) {
-            if (takes(nearest[q], hot.layer)) reach = std::max(reach, nearest[q].best);
-          }
-          if (!(reach >= 0.0f)) continue;
-          const Aabb loose = hot.bounds.Inflated(kRayBoundsMargin);
-          if (!loose.RayMeets(origin, inverse, reach)) continue;
-          float distance;
-          Vec3 normal;
-          ++shapeTests_;
-          if (!colliders_[item].posed.Raycast(origin, unit, reach, distance, normal)) continue;
-          for (size_t q = 0; q < N; ++q) {
-            Nearest& n = nearest[q];
-            if (N > 1) {
-              if (!takes(n, hot.layer) || distance > n.best) continue;
-              if (n.best < reach && !loose.RayMeets(origin, inverse, n.best)) continue;
-            }
-            if (!n.found || distance < n.best || (distance == n.best && item < n.index)) {
-              n.found = true;
-              n.best = distance;
-              n.index = item;
-              n.normal = normal;
-            }
-          }
+  const auto visitCell = [&](std::span<const uint32_t> items, float, float tExit) {
+    for (uint32_t item : items) {
+      ColliderHot& hot = hot_[item];
+      if constexpr (kColumn) {
+        // Most of a cell lies beside the column: that test first, on the widened bounds.
+        if (!ColumnThroughFootprint(hot.bounds.Inflated(kRayBoundsMargin), origin)) continue;
+      } else {
+        if (hot.queryStamp == stamp) continue;
+        hot.queryStamp = stamp;
+      }
+      if (!hot.enabled || (hot.isTrigger && !hitTriggers)) continue;
+      // The farthest reach among the masks that take this collider: a miss there is a miss
+      // for all of them; a hit is then held against each mask's own reach.
+      float reach = -1.0f;
+      for (size_t q = 0; q < N; ++q) {
+        if (takes(nearest[q], hot.layer)) reach = std::max(reach, nearest[q].best);
+      }
+      if (!(reach >= 0.0f)) continue;
+      const Aabb loose = hot.bounds.Inflated(kRayBoundsMargin);
+      if (!meets(loose, reach)) continue;
+      float distance;
+      Vec3 normal;
+      ++shapeTests_;
+      const PosedShape& posed = colliders_[item].posed;
+      const bool hit = kColumn ? posed.RaycastVertical(origin, unit, reach, distance, normal)
+                               : posed.Raycast(origin, unit, reach, distance, normal);
+      if (!hit) continue;
+      for (size_t q = 0; q < N; ++q) {
+        Nearest& n = nearest[q];
+        if (N > 1) {
+          if (!takes(n, hot.layer) || distance > n.best) continue;
+          if (n.best < reach && !meets(loose, n.best)) continue;
         }
-        bool open = false;
-        for (size_t q = 0; q < N; ++q) {
-          Nearest& n = nearest[q];
-          if (n.found && n.best <= tExit) n.done = true;
-          open = open || !n.done;
+        if (!n.found || distance < n.best || (distance == n.best && item < n.index)) {
+          n.found = true;
+          n.best = distance;
+          n.index = item;
+          n.normal = normal;
         }
-        return open;
-      });
+      }
+    }
+    bool open = false;
+    for (size_t q = 0; q < N; ++q) {
+      Nearest& n = nearest[q];
+      if (n.found && n.best <= tExit) n.done = true;
+      open = open || !n.done;
+    }
+    return open;
+  };
+  if constexpr (kColumn) {
+    grid_.ForEachInColumn(origin.x, origin.z, maxDistance, visitCell);
+  } else {
+    grid_.ForEachAlongRay(origin, unit, maxDistance, visitCell);
+  }
   for (size_t q = 0; q < N; ++q) {
     const Nearest& n = nearest[q];
     if (!n.found) continue;

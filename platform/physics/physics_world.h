@@ -106,6 +106,10 @@ class PhysicsWorld {
   const PhysicsSettings& Settings() const { return settings_; }
   void SetGravity(const Vec3& gravity);
   void SetRaysHitTriggers(bool hit) { settings_.raysHitTriggers = hit; }
+  // Rays straight up or down test only the one grid cell they stay in, with a shape test made
+  // for them; the answers are the general walk's to the bit. Off only to compare the two, in
+  // tests and benchmarks.
+  void SetColumnRays(bool on) { columnRays_ = on; }
 
   // Broad-phase figures, for tests and tuning: the grid, and how many exact shape tests the
   // last ray cast, capsule move or step ran.
@@ -175,10 +179,14 @@ class PhysicsWorld {
   void RebuildGrid();
   uint32_t NextStamp();
   void ReindexBodies();
-  // The grid walk behind RaycastEach, for a fixed number of masks so its loops unroll.
+  // The grid walk behind RaycastEach, for a fixed number of masks so its loops unroll; kColumn
+  // for a ray straight up or down, which stays in one grid column.
   template <size_t N>
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, const uint32_t* layerMasks,
                std::optional<RayHit>* hits);
+  template <size_t N, bool kColumn>
+  void WalkRayAs(const Vec3& origin, const Vec3& unit, float maxDistance,
+                 const uint32_t* layerMasks, std::optional<RayHit>* hits);
 
   // Collects into candidates_, by index, the enabled non-trigger colliders near `bounds` that a
   // mover with `mask` collides with, skipping `self` (and bodies when `staticOnly`): the fixed
@@ -222,6 +230,7 @@ class PhysicsWorld {
   bool gridRebuildWanted_ = false;  // maintained, but too much lies outside: rebuild when safe
   uint32_t stamp_ = 0;
   uint32_t shapeTests_ = 0;
+  bool columnRays_ = true;
 
   std::vector<uint32_t> candidates_;
   PosedShape moverShape_;  // the shape of the capsule or body being moved, where it is now

@@ -293,4 +293,43 @@ bool PosedShape::RaycastSlabs(const Vec3& origin, const Vec3& direction, float m
   return true;
 }
 
+bool PosedShape::RaycastVertical(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                 float& distance, Vec3& normal) const {
+  if (type == ShapeType::HexPrism) {
+    return RaycastPrismVertical(origin, direction, maxDistance, distance, normal);
+  }
+  // Round shapes and boxes (which may lean a little and still count as upright) take the
+  // general test.
+  return Raycast(origin, direction, maxDistance, distance, normal);
+}
+
+bool PosedShape::RaycastPrismVertical(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance, float& distance, Vec3& normal) const {
+  // The prism's side normals have no y, so the ray runs parallel to its three side slabs: it
+  // hits only from inside all three (widened by the seam tolerance), which is the point-in-
+  // hexagon test. The arithmetic is RaycastSlabs' own, so the answer is the same to the bit.
+  const Vec3 offset = origin - center;
+  for (int i = 0; i < 3; ++i) {
+    const float looseHalf = half[i] + seamTolerance;
+    if (std::abs(glm::dot(axes[i], offset)) > looseHalf) return false;
+  }
+  // The top and bottom slab (axes[3] is up) is the only one the ray crosses; its steps are
+  // RaycastSlabs' with the running ranges at their starting values.
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  const float along = glm::dot(axes[3], offset);
+  const float speed = glm::dot(axes[3], direction);
+  if (std::abs(speed) < kParallelEpsilon) return false;  // parallel to every slab: no entry
+  const float looseHalf = half[3] + seamTolerance;
+  const float tNear = (speed > 0.0f ? -half[3] - along : half[3] - along) / speed;
+  const float tLow = (-looseHalf - along) / speed;
+  const float tHigh = (looseHalf - along) / speed;
+  if (std::max(-kInfinity, std::min(tLow, tHigh)) > std::min(kInfinity, std::max(tLow, tHigh))) {
+    return false;
+  }
+  if (!(tNear > -kInfinity) || tNear < 0.0f || tNear > maxDistance) return false;
+  distance = tNear;
+  normal = speed > 0.0f ? -axes[3] : axes[3];
+  return true;
+}
+
 }  // namespace platform

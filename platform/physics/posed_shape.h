@@ -77,6 +77,10 @@ struct PosedShape {
   // shape misses it. On a hit, `distance` ≤ maxDistance and `normal` faces the ray.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                Vec3& normal) const;
+  // Raycast for a ray straight up or down (direction.x and direction.z exactly 0), with the
+  // same answer to the bit: a hex prism needs only its footprint test and its top or bottom.
+  bool RaycastVertical(const Vec3& origin, const Vec3& direction, float maxDistance,
+                       float& distance, Vec3& normal) const;
 
  private:
   void SetUpBox(const Shape& shape, const Pose& pose);
@@ -88,6 +92,8 @@ struct PosedShape {
                     Vec3& normal) const;
   bool RaycastSlabs(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                     Vec3& normal) const;
+  bool RaycastPrismVertical(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            float& distance, Vec3& normal) const;
 };
 
 }  // namespace platform

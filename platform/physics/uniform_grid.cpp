@@ -33,16 +33,6 @@ bool UniformGrid::Covers(const Aabb& bounds) const {
          bounds.max.z <= maxZ_;
 }
 
-int UniformGrid::CellX(float x) const {
-  const float cell = std::floor((x - minX_) / cellSize_);
-  return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(cellsX_ - 1)));
-}
-
-int UniformGrid::CellZ(float z) const {
-  const float cell = std::floor((z - minZ_) / cellSize_);
-  return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(cellsZ_ - 1)));
-}
-
 UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& bounds) const {
   CellRange range;
   if (!Covers(bounds)) {

@@ -36,6 +36,8 @@ class UniformGrid {
 
   size_t OutsideCount() const { return outside_.size(); }
   float CellSize() const { return cellSize_; }
+  float MinX() const { return minX_; }  // where cell column 0 starts
+  float MinZ() const { return minZ_; }
   int CellsX() const { return cellsX_; }
   int CellsZ() const { return cellsZ_; }
 
@@ -52,6 +54,11 @@ class UniformGrid {
   template <typename VisitCell>
   void ForEachAlongRay(const Vec3& origin, const Vec3& direction, float maxDistance,
                        VisitCell&& visitCell) const;
+  // The same walk for a ray straight up or down through (x, z): it never leaves one column, so
+  // it visits the outside items, then the one cell under (x, z) with the range 0 to maxDistance.
+  // Each item comes once: no item is both outside and in a cell.
+  template <typename VisitCell>
+  void ForEachInColumn(float x, float z, float maxDistance, VisitCell&& visitCell) const;
 
   static constexpr int kMaxCells = 1 << 16;
   // Free slots a cell keeps after each new collider, for moving colliders passing through.
@@ -59,8 +66,15 @@ class UniformGrid {
 
  private:
   CellRange RangeOf(const Aabb& bounds) const;
-  int CellX(float x) const;
-  int CellZ(float z) const;
+  int CellX(float x) const { return CellOf((x - minX_) / cellSize_, cellsX_); }
+  int CellZ(float z) const { return CellOf((z - minZ_) / cellSize_, cellsZ_); }
+  // floor(cells) clamped to 0..count − 1, without the library floor call: truncation is floor
+  // for the values left after the clamps.
+  static int CellOf(float cells, int count) {
+    if (cells < 0.0f) return 0;
+    const float last = static_cast<float>(count - 1);
+    return cells >= last ? count - 1 : static_cast<int>(cells);
+  }
   std::vector<uint32_t>& Cell(int x, int z) { return cells_[static_cast<size_t>(z * cellsX_ + x)]; }
   const std::vector<uint32_t>& Cell(int x, int z) const {
     return cells_[static_cast<size_t>(z * cellsX_ + x)];
@@ -92,6 +106,14 @@ void UniformGrid::ForEachNear(const Aabb& bounds, Visit&& visit) const {
     }
   }
   for (uint32_t item : outside_) visit(item);
+}
+
+template <typename VisitCell>
+void UniformGrid::ForEachInColumn(float x, float z, float maxDistance,
+                                  VisitCell&& visitCell) const {
+  if (!outside_.empty() && !visitCell(std::span<const uint32_t>(outside_), 0.0f, 0.0f)) return;
+  if (cellsX_ == 0 || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return;
+  visitCell(std::span<const uint32_t>(Cell(CellX(x), CellZ(z))), 0.0f, maxDistance);
 }
 
 template <typename VisitCell>
