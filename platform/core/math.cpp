@@ -11,7 +11,9 @@ constexpr float kEpsilon = 1e-6f;
 constexpr float kMinSmoothTime = 1e-4f;
 
 float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // fmod returns an angle under a full turn in size as it is, so those (every angle read off an
+  // arc tangent) skip the call.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   if (wrapped >= 360.0f) wrapped -= 360.0f;
   return wrapped;

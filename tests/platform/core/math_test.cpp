@@ -59,6 +59,26 @@ TEST(EulerAngles, HeadingOnlyFormsMatchTheFullConversionsBitForBit) {
   }
 }
 
+// Headings and rolls read back lie in [0, 360): a turn a hair short of zero reads 0, not 360.
+TEST(EulerAngles, AnglesReadBackWrapIntoOneTurn) {
+  struct Case {
+    float degrees;
+    float expected;
+  };
+  const Case cases[] = {{0.0f, 0.0f},     {-90.0f, 270.0f}, {270.0f, 270.0f}, {-1e-5f, 0.0f},
+                        {-0.01f, 359.99f}, {180.0f, 180.0f}, {-180.0f, 180.0f}, {725.0f, 5.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    const float heading = math::HeadingDegrees(math::FromHeadingDegrees(c.degrees));
+    const float roll = math::ToEulerDegrees(math::FromEulerDegrees({0.0f, 0.0f, c.degrees})).z;
+    for (float angle : {heading, roll}) {
+      EXPECT_GE(angle, 0.0f);
+      EXPECT_LT(angle, 360.0f);
+      EXPECT_NEAR(angle, c.expected, 1e-3f);
+    }
+  }
+}
+
 TEST(LookRotation, MapsForwardAndKeepsUpInPlane) {
   const Quat q = math::LookRotation({1, 0, 1}, math::kUp);
   ExpectVecNear(q * math::kForward, glm::normalize(Vec3(1, 0, 1)));
