@@ -59,7 +59,9 @@ void OpponentStateManager::OnPhysicsStep() {
   if (!jet.Get()) return;
   const bool flying = JetActive();
   gravity = flying ? 0.0f : kGroundedGravity;
-  if (platform::RigidBody* body = rb.Live()) body->SetUseGravity(!flying);
+  // Told only on a change: telling the body looks up its collider in the physics world.
+  platform::RigidBody* body = rb.Live();
+  if (body && body->UseGravity() == flying) body->SetUseGravity(!flying);
   if (const CharacterActions* record = character.Get()) {
     if (platform::AnimationController* model = record->animator.Live())
       model->SetFloat("speed", 1.0f);
