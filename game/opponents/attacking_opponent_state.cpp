@@ -1,7 +1,6 @@
 #include "game/opponents/attacking_opponent_state.h"
 
 #include "game/characters/character_actions.h"
-#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "platform/scene/transform.h"
 
@@ -34,7 +33,7 @@ void AttackingOpponentState::EnterTrigger(OpponentStateManager& /*opponent*/,
                                           platform::Collider& /*other*/) {}
 
 void AttackingOpponentState::ProcessCharacterRotation() {
-  HeadingTurn::Toward(character->GetTransform(), targetPos);
+  turn.Toward(character->GetTransform(), targetPos);
 }
 
 }  // namespace game

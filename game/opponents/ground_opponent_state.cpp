@@ -1,7 +1,6 @@
 #include "game/opponents/ground_opponent_state.h"
 
 #include "game/characters/character_actions.h"
-#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "platform/core/random.h"
 #include "platform/scene/transform.h"
@@ -37,7 +36,7 @@ void GroundOpponentState::EnterTrigger(OpponentStateManager& /*opponent*/,
                                        platform::Collider& /*other*/) {}
 
 void GroundOpponentState::ProcessCharacterRotation() {
-  HeadingTurn::Toward(character->GetTransform(), targetPos);
+  turn.Toward(character->GetTransform(), targetPos);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/opponents/heading_turn.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/transform.h"
 
@@ -37,8 +38,10 @@ Quat InverseOf(const Quat& rotation) {
   return ExactIdentity(rotation) ? Quat(1.0f, -0.0f, -0.0f, -0.0f) : glm::inverse(rotation);
 }
 
-// The rotation about y alone with the heading of `world`.
-Quat LevelOf(const Quat& world) { return math::FromHeadingDegrees(math::HeadingDegrees(world)); }
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -60,17 +63,31 @@ void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
   if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
   const Quat look = math::LookRotation(direction, math::kUp);
   const Quat eased = math::Nlerp(model.LocalRotation(), look, kTurnFraction);
-  const platform::Transform* parent = model.Parent();
-  if (!parent) {
-    model.SetLocalRotation(LevelOf(eased));
-    return;
-  }
   // The heading is read off the world rotation the eased one would give, composed as the
   // transform composes it, so the model is written once and its world pose is not rebuilt in
   // between.
-  const Quat parentRotation = parent->Rotation();
-  const Quat level = LevelOf(glm::normalize(parentRotation * eased));
-  model.SetLocalRotation(glm::normalize(InverseOf(parentRotation) * level));
+  const platform::Transform* parent = model.Parent();
+  const Quat parentRotation = parent ? parent->Rotation() : math::Identity();
+  const Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
+  model.SetLocalRotation(LevelLocal(world, parent != nullptr, parentRotation));
+}
+
+Quat HeadingTurn::LevelLocal(const Quat& world, bool parented, const Quat& parentRotation) {
+  // Settled on a heading, a model arrives at the same world rotation or the same heading frame
+  // after frame; the arc tangent, the sine and cosine and the two normalisations are then known.
+  const bool sameParent =
+      known_ && parented == parented_ && SameBits(parentRotation, parentRotation_);
+  if (sameParent && SameBits(world, world_)) return local_;
+  const float heading = math::HeadingDegrees(world);
+  world_ = world;
+  if (sameParent && SameBits(heading, heading_)) return local_;
+  const Quat level = math::FromHeadingDegrees(heading);
+  local_ = parented ? glm::normalize(InverseOf(parentRotation) * level) : level;
+  heading_ = heading;
+  parented_ = parented;
+  parentRotation_ = parentRotation;
+  known_ = true;
+  return local_;
 }
 
 }  // namespace game

@@ -10,20 +10,35 @@ namespace game {
 
 // An opponent's model easing toward facing a point while keeping only its heading (no pitch, no
 // roll). The turn is worked out on the model's world rotation, composed with its parent's, and
-// written back as a local rotation. Every opponent turns every frame, so the reads of the
-// world pose take shortcuts where these give exactly the bits of the full composition.
+// written back as a local rotation. Every opponent turns every frame, so the reads of the world
+// pose take shortcuts where these give exactly the bits of the full composition, and a turn that
+// arrives at the world rotation or the heading of the one before reuses what followed from it.
 class HeadingTurn {
  public:
   // How far toward the look rotation one turn goes.
   static constexpr float kTurnFraction = 0.3f;
 
   // Eases `model` toward facing `point`. A model already at `point` keeps its rotation.
-  static void Toward(platform::Transform& model, const platform::Vec3& point);
+  void Toward(platform::Transform& model, const platform::Vec3& point);
 
   // model.Position(), bit for bit. A model at the origin of a parentless root stands where the
   // root does; that is read off the root's own values without rebuilding either world pose
   // (which the turn makes stale again at once).
   static platform::Vec3 WorldPosition(const platform::Transform& model);
+
+ private:
+  // The local rotation with the heading of `world` alone, under a parent turned by
+  // `parentRotation` (or under none).
+  platform::Quat LevelLocal(const platform::Quat& world, bool parented,
+                            const platform::Quat& parentRotation);
+
+  // The last world rotation and its heading, and the local rotation they gave under that parent.
+  bool known_ = false;
+  bool parented_ = false;
+  platform::Quat parentRotation_ = platform::math::Identity();
+  platform::Quat world_ = platform::math::Identity();
+  float heading_ = 0.0f;
+  platform::Quat local_ = platform::math::Identity();
 };
 
 }  // namespace game

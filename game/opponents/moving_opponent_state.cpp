@@ -3,7 +3,6 @@
 #include "game/characters/character_actions.h"
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
-#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "platform/scene/transform.h"
 
@@ -44,7 +43,7 @@ void MovingOpponentState::EnterTrigger(OpponentStateManager& /*opponent*/,
                                        platform::Collider& /*other*/) {}
 
 void MovingOpponentState::ProcessCharacterRotation() {
-  HeadingTurn::Toward(character->GetTransform(), targetPos);
+  turn.Toward(character->GetTransform(), targetPos);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_base_state.h"
 #include "platform/core/math.h"
 #include "platform/scene/ref.h"
@@ -33,6 +34,7 @@ class MovingOpponentState : public OpponentBaseState {
   float speed;
   platform::Ref<platform::Transform> target;
   platform::Vec3 targetPos{0.0f};
+  HeadingTurn turn;
 };
 
 }  // namespace game

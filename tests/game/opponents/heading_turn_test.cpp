@@ -114,13 +114,59 @@ TEST_F(HeadingTurnTest, TheTurnHasTheBitsOfTheHeadingOfTheComposedWorldRotation)
       const Quat world = root ? glm::normalize(root->Rotation() * eased) : eased;
       twin->SetRotation(math::FromHeadingDegrees(math::HeadingDegrees(world)));
 
-      HeadingTurn::Toward(*model, point);
+      HeadingTurn().Toward(*model, point);
       const Quat turned = model->LocalRotation();
       const Quat expected = twin->LocalRotation();
       EXPECT_TRUE(SameBits(turned, expected))
           << turned.w << " " << turned.x << " " << turned.y << " " << turned.z << " instead of "
           << expected.w << " " << expected.x << " " << expected.y << " " << expected.z;
     }
+  }
+}
+
+// A turn reuses what followed from the world rotation or the heading of the one before only under
+// the same parent: one turner kept through a settled heading, a root turned by the other-signed
+// identity (the same heading, other local bits) and a model without a parent gives, frame by
+// frame, what a fresh turner gives.
+TEST_F(HeadingTurnTest, AKeptTurnerGivesTheBitsOfAFreshOne) {
+  Transform* root = nullptr;
+  Transform* models[4] = {};  // kept and twin under the root, then kept and twin alone
+  LoadScene([&](platform::Scene& scene) {
+    root = &scene.CreateObject("root").GetTransform();
+    root->SetLocalPosition({0.5f, 2.0f, 0.866f});
+    for (int i = 0; i < 4; ++i) {
+      models[i] = &scene.CreateObject("model", i < 2 ? root : nullptr).GetTransform();
+      if (i >= 2) models[i]->SetLocalPosition(root->LocalPosition());
+    }
+  });
+  struct Step {
+    const char* name;
+    Quat rootRotation;
+    bool parented;
+    int frames;
+  };
+  const Step steps[] = {
+      {"settling under an unturned root", math::Identity(), true, 200},
+      {"the root turned by the other-signed identity", Quat(-1.0f, 0.0f, 0.0f, 0.0f), true, 3},
+      {"the root unturned again", math::Identity(), true, 3},
+      {"without a parent", math::Identity(), false, 3},
+  };
+  const Vec3 point(3.0f, 2.0f, -1.0f);
+  HeadingTurn kept;
+  Quat carried = math::Identity();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    root->SetLocalRotation(step.rootRotation);
+    Transform& model = *models[step.parented ? 0 : 2];
+    Transform& twin = *models[step.parented ? 1 : 3];
+    model.SetLocalRotation(carried);
+    twin.SetLocalRotation(carried);
+    for (int frame = 0; frame < step.frames; ++frame) {
+      kept.Toward(model, point);
+      HeadingTurn().Toward(twin, point);
+      ASSERT_TRUE(SameBits(model.LocalRotation(), twin.LocalRotation())) << "frame " << frame;
+    }
+    carried = model.LocalRotation();
   }
 }
 
