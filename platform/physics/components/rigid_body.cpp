@@ -24,9 +24,12 @@ void RigidBody::OnEnable() {
   // The collider may be created after the body; make sure it is in the world first.
   if (collider->Id().IsNull() || !physics.World().IsValid(collider->Id())) physics.Register(*collider);
   physics.AddBody(*this, *collider);
+  worldGravityKnown_ = true;
+  worldGravity_ = useGravity;
 }
 
 void RigidBody::OnDisable() {
+  worldGravityKnown_ = false;
   if (PhysicsScene* physics = GetScene().FindSystem<PhysicsScene>()) physics->RemoveBody(*this);
 }
 
@@ -34,11 +37,14 @@ void RigidBody::OnDestroy() { OnDisable(); }
 
 void RigidBody::SetUseGravity(bool use) {
   useGravity = use;
+  if (worldGravityKnown_ && worldGravity_ == use) return;
   Collider* collider = OwnCollider(*this);
   PhysicsScene* physics = GetScene().FindSystem<PhysicsScene>();
   if (collider && physics && physics->World().IsValid(collider->Id()) &&
       physics->World().HasBody(collider->Id())) {
     physics->World().SetUseGravity(collider->Id(), use);
+    worldGravityKnown_ = true;
+    worldGravity_ = use;
   }
 }
 

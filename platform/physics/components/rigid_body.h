@@ -24,6 +24,12 @@ class RigidBody : public Component {
 
   bool useGravity = true;
   bool isKinematic = false;
+
+ private:
+  // The gravity switch the world's body was last given, while it has one: setting the same
+  // again (opponents do every step) needs no look-up.
+  bool worldGravityKnown_ = false;
+  bool worldGravity_ = false;
 };
 
 }  // namespace platform

@@ -136,6 +136,31 @@ TEST_F(PhysicsComponentsTest, RigidBodyFallsOntoTilesAndItsObjectFollows) {
   EXPECT_NEAR(ball->GetTransform().Position().y, 2.0f, 0.02f);
 }
 
+// The gravity switch reaches the world however the body got its last setting: from the call,
+// or from its field when it was enabled again.
+TEST_F(PhysicsComponentsTest, GravitySwitchHoldsAcrossDisablingTheBody) {
+  SceneObject* ball = nullptr;
+  LoadScene([&](Scene& scene) {
+    AddTiles(scene);
+    ball = &scene.CreateObject("ball");
+    ball->GetTransform().SetPosition({1.0f, 2.0f, 0.9f});
+    ball->AddComponent<SphereCollider>().radius = 0.25f;
+    ball->AddComponent<RigidBody>();
+  });
+  SetSteps(0.02f, 0.02f);
+  RigidBody& body = *ball->GetComponent<RigidBody>();
+  body.SetUseGravity(false);
+  body.SetEnabled(false);
+  body.useGravity = true;
+  body.SetEnabled(true);  // handed to the world with gravity on
+  body.SetUseGravity(false);
+  StepSeconds(0.5f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 2.0f, 1e-4f);
+  body.SetUseGravity(true);
+  StepSeconds(0.5f);
+  EXPECT_LT(ball->GetTransform().Position().y, 1.0f);
+}
+
 // A body that did not move leaves its object alone: the collider below it is not queued for
 // the next sync. Once it moves, the collider below follows it into the world.
 TEST_F(PhysicsComponentsTest, ABodyAtRestMarksNothingUnderItAsMoved) {
