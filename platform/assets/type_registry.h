@@ -115,7 +115,7 @@ class TypeRegistry {
     }
     if constexpr (std::is_base_of_v<Component, T>) {
       AddComponentType({std::move(name), typeid(T),
-                        [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+                        [] { return std::unique_ptr<Component>(ComponentClass::Make<T>()); },
                         [](const SceneObject& object) -> Component* { return object.GetComponent<T>(); },
                         [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }});
     } else {

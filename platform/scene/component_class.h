@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +28,36 @@ class ComponentClass {
       if (known[number] == kIsNot) return nullptr;
     }
     return Learn<T>(component);
+  }
+
+  // The tick hooks class T may use: those it (or a base between it and Component) overrides.
+  // A hook named through T that is still Component's own is not overridden; an override that is
+  // not public cannot be named from here and counts as used.
+  struct TickHooks {
+    bool physicsStep;
+    bool frame;
+    bool lateFrame;
+  };
+  template <typename T>
+  static constexpr TickHooks TickHooksOf() {
+    using BaseHook = void (Component::*)();
+    return {!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), BaseHook>; },
+            !requires { requires std::is_same_v<decltype(&T::OnFrame), BaseHook>; },
+            !requires { requires std::is_same_v<decltype(&T::OnLateFrame), BaseHook>; }};
+  }
+
+  // Makes a component that is known from the start not to use the tick hooks its class leaves
+  // alone, so it never joins their tick lists (a big board's tiles would fill them only to be
+  // dropped at their first tick).
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    constexpr TickHooks hooks = TickHooksOf<T>();
+    Component& base = *made;
+    if (!hooks.physicsStep) base.unusedTicks_ |= Component::kUnusedPhysicsStep;
+    if (!hooks.frame) base.unusedTicks_ |= Component::kUnusedFrame;
+    if (!hooks.lateFrame) base.unusedTicks_ |= Component::kUnusedLateFrame;
+    return made;
   }
 
  private:

@@ -120,6 +120,7 @@ void Scene::CreateComponent(Component& component) {
   if (component.created_) return;
   component.created_ = true;
   pendingStart_.push_back(&component);
+  startMayBeDue_ = true;
   CallSafely(component, &Component::OnCreate);
 }
 
@@ -132,6 +133,7 @@ void Scene::JoinTickLists(Component& component) {
 }
 
 void Scene::EnableComponent(Component& component) {
+  startMayBeDue_ = true;  // a queued component waiting for activation may have got it
   if (component.enabledNotified_ || !component.alive_ || !component.created_) return;
   component.enabledNotified_ = true;
   JoinTickLists(component);
@@ -145,6 +147,12 @@ void Scene::DisableComponent(Component& component) {
 }
 
 void Scene::RunPendingStarts() {
+  // Queued components become due only by being created or enabled (which also covers their
+  // objects activating); until then the queue is known to hold none that may start.
+  if (!startMayBeDue_) {
+    firstStartsDone_ = true;
+    return;
+  }
   // A start may create components that start next time round.
   while (!pendingStart_.empty()) {
     startScratch_.swap(pendingStart_);
@@ -169,6 +177,7 @@ void Scene::RunPendingStarts() {
     }
     if (!anyReady) break;
   }
+  startMayBeDue_ = false;
   firstStartsDone_ = true;
 }
 

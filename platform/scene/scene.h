@@ -150,6 +150,8 @@ class Scene {
   std::vector<Component*> lateFrameTicks_;
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;
+  // Something was created or enabled since the start queue last ran dry of startable ones.
+  bool startMayBeDue_ = false;
   bool firstStartsDone_ = false;
   std::vector<Component*> startScratch_;
   std::vector<SceneObject*> destroyQueue_;

@@ -43,7 +43,7 @@ class SceneObject : public Object {
 
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = ComponentClass::Make<T>(std::forward<Args>(args)...);
     T& added = *component;
     Attach(std::move(component));
     return added;

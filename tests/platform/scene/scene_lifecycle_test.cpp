@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +113,83 @@ TEST_F(SceneLifecycleTest, InactiveObjectsAndDisabledComponentsGetNoHooks) {
   EXPECT_EQ(events, (std::vector<std::string>{"disabled:create", "disabled:enable"}));
   inactive->SetActive(false);
   EXPECT_EQ(events.back(), "childOfInactive:disable");
+}
+
+TEST_F(SceneLifecycleTest, ACreatedComponentThatWaitedFramesForActivationStartsBeforeItsFirstTick) {
+  struct Case {
+    const char* name;
+    void (*pause)(SceneObject& holder, Recorder& waiting);
+    void (*resume)(SceneObject& holder, Recorder& waiting);
+  };
+  const Case cases[] = {
+      {"disabled, then enabled", [](SceneObject&, Recorder& r) { r.SetEnabled(false); },
+       [](SceneObject&, Recorder& r) { r.SetEnabled(true); }},
+      {"parent deactivated, then activated", [](SceneObject& h, Recorder&) { h.SetActive(false); },
+       [](SceneObject& h, Recorder&) { h.SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* holder = nullptr;
+    Recorder* waiting = nullptr;
+    LoadScene([&](Scene& scene) {
+      holder = &scene.CreateObject("holder");
+      SceneObject& child = scene.CreateObject("child", &holder->GetTransform());
+      waiting = &child.AddComponent<Recorder>("waiting");
+      scene.CreateObject("other").AddComponent<Recorder>("other");
+    });
+    c.pause(*holder, *waiting);
+    SetSteps(0.02f, 0.02f);
+    StepFrames(3);
+    events.clear();
+    c.resume(*holder, *waiting);
+    StepFrames(1);
+    const auto at = [this](const char* event) { return std::find(events.begin(), events.end(), event); };
+    ASSERT_NE(at("waiting:start"), events.end());
+    EXPECT_LT(at("waiting:start"), at("waiting:physics"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "waiting:start"), 1);
+    events.clear();
+  }
+}
+
+// Classes that override tick hooks in the ways components do.
+class NoTicks : public Component {};
+class FrameOnly : public Component {
+ public:
+  void OnFrame() override { ++frames; }
+  int frames = 0;
+};
+class InheritsFrame : public FrameOnly {};
+class HiddenLateFrame : public Component {
+ public:
+  int lateFrames = 0;
+
+ private:
+  void OnLateFrame() override { ++lateFrames; }
+};
+
+TEST_F(SceneLifecycleTest, OnlyOverriddenTickHooksCountAsUsedAndAllOfThemTick) {
+  using Hooks = ComponentClass::TickHooks;
+  const auto same = [](Hooks a, Hooks b) {
+    return a.physicsStep == b.physicsStep && a.frame == b.frame && a.lateFrame == b.lateFrame;
+  };
+  EXPECT_TRUE(same(ComponentClass::TickHooksOf<NoTicks>(), {false, false, false}));
+  EXPECT_TRUE(same(ComponentClass::TickHooksOf<FrameOnly>(), {false, true, false}));
+  EXPECT_TRUE(same(ComponentClass::TickHooksOf<InheritsFrame>(), {false, true, false}));
+  EXPECT_TRUE(same(ComponentClass::TickHooksOf<HiddenLateFrame>(), {false, false, true}));
+  EXPECT_TRUE(same(ComponentClass::TickHooksOf<Recorder>(), {true, true, true}));
+
+  InheritsFrame* inherits = nullptr;
+  HiddenLateFrame* hidden = nullptr;
+  LoadScene([&](Scene& scene) {
+    SceneObject& object = scene.CreateObject("ticking");
+    object.AddComponent<NoTicks>();
+    inherits = &object.AddComponent<InheritsFrame>();
+    hidden = &object.AddComponent<HiddenLateFrame>();
+  });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(3);
+  EXPECT_EQ(inherits->frames, 3);
+  EXPECT_EQ(hidden->lateFrames, 3);
 }
 
 TEST_F(SceneLifecycleTest, DestroyIsDeferredToFrameEndAndRefsTurnAbsentButReadable) {
