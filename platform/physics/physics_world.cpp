@@ -671,9 +671,10 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
   PosedShape& shape = moverShape_;
   const auto moveShape = [&] { shape.MoveTo(mover.def.shape, Pose{position, mover.def.pose.rotation}); };
   moveShape();
-  GatherBlockers(shape.bounds.Inflated(skin + glm::length(stepDisplacement)), self,
-                 mover.def.collisionMask, false);
+  const Aabb reach = shape.bounds.Inflated(skin + glm::length(stepDisplacement));
+  GatherBlockers(reach, self, mover.def.collisionMask, false);
 
+  bool settled = false;  // free of every candidate where it ended
   for (int pass = 0; pass < kCapsulePasses; ++pass) {
     touchingOthers_.clear();
     touchingContacts_.clear();
@@ -689,7 +690,10 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
       touchingOthers_.push_back(other);
       touchingContacts_.push_back(contact);
     }
-    if (deepest < 0) break;
+    if (deepest < 0) {
+      settled = true;
+      break;
+    }
 
     const Contact& contact = touchingContacts_[deepest];
     position += CapsulePush(contact);
@@ -706,6 +710,8 @@ void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3&
   // it into fixed geometry. Colliders without a body have the last word: the capsule ends free
   // of them, and is left overlapping the body instead. A body's push can carry the capsule past
   // what was gathered for this step, so the fixed colliders are gathered again where it is now.
+  // Ended free of all it gathered, and still within where it gathered them: none can overlap.
+  if (settled && reach.Contains(shape.bounds.Inflated(skin))) return;
   for (int pass = 0; pass < kCapsulePasses; ++pass) {
     GatherBlockers(shape.bounds.Inflated(skin), self, mover.def.collisionMask, true);
     Contact deepest;
