@@ -75,6 +75,7 @@ void TouchJoystick::OnDestroy() {
 }
 
 void TouchJoystick::OnEnable() {
+  placed_.valid = false;
   down = false;
   keySteering_ = false;
   delta = rawInput = movement = velocity = Vec2(0.0f);
@@ -119,16 +120,35 @@ void TouchJoystick::PlaceGraphic() {
     // Keys and a controller have no touch point: the graphic rests at its home spot.
     const Vec2 home(keyHome.x * static_cast<float>(platform::Screen::Width()),
                     keyHome.y * static_cast<float>(platform::Screen::Height()));
-    PlacePivotAt(*root, down ? downPos : home);
-    if (platform::RectTransform* ringRect = ring.Live()) {
-      SetSizeWithCurrentAnchors(*ringRect, Vec2(2.0f * radius));
+    const Vec2 point = down ? downPos : home;
+    platform::RectTransform* ringRect = ring.Live();
+    if (!StillPlaced(*root, ringRect, point)) {
+      PlacePivotAt(*root, point);
+      if (ringRect) SetSizeWithCurrentAnchors(*ringRect, Vec2(2.0f * radius));
+      placed_ = {true, point, radius, platform::Screen::Width(), platform::Screen::Height(), root,
+                 root->GetTransform().Parent(), ringRect, ValuesOf(root), ValuesOf(ringRect)};
     }
     if (platform::RectTransform* knob = thumbstick.Live()) {
       knob->anchoredPosition = platform::math::ClampMagnitude(delta, radius);
     }
+  } else {
+    placed_.valid = false;
   }
   platform::SceneObject& graphic = root->GetSceneObject();
   if (graphic.ActiveSelf() != shown) graphic.SetActive(shown);
+}
+
+TouchJoystick::RectValues TouchJoystick::ValuesOf(const platform::RectTransform* rect) {
+  if (!rect) return {};
+  return {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
+}
+
+bool TouchJoystick::StillPlaced(const platform::RectTransform& root, const platform::RectTransform* ringRect,
+                                const Vec2& point) const {
+  return placed_.valid && placed_.point == point && placed_.radius == radius &&
+         placed_.screenWidth == platform::Screen::Width() && placed_.screenHeight == platform::Screen::Height() &&
+         placed_.root == &root && placed_.rootParent == root.GetTransform().Parent() && placed_.ring == ringRect &&
+         placed_.rootValues == ValuesOf(&root) && placed_.ringValues == ValuesOf(ringRect);
 }
 
 }  // namespace framework

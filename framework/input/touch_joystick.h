@@ -68,6 +68,34 @@ class TouchJoystick : public platform::Component {
   float CanvasScale() const;
   void PlaceGraphic();
 
+  // A rect's own placement values, to tell whether anything changed them since.
+  struct RectValues {
+    platform::Vec2 anchorMin{0.0f};
+    platform::Vec2 anchorMax{0.0f};
+    platform::Vec2 pivot{0.0f};
+    platform::Vec2 anchoredPosition{0.0f};
+    platform::Vec2 sizeDelta{0.0f};
+    bool operator==(const RectValues&) const = default;
+  };
+  // What the graphic was last placed for and the values that left in its rects. While the point,
+  // the screen and those values hold, placing again would write the same, so a held touch lays
+  // out nothing after its first frame. Hiding the graphic forgets it.
+  struct Placement {
+    bool valid = false;
+    platform::Vec2 point{0.0f};
+    float radius = 0.0f;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    const platform::RectTransform* root = nullptr;
+    const platform::Transform* rootParent = nullptr;
+    const platform::RectTransform* ring = nullptr;
+    RectValues rootValues;
+    RectValues ringValues;
+  };
+  static RectValues ValuesOf(const platform::RectTransform* rect);
+  bool StillPlaced(const platform::RectTransform& root, const platform::RectTransform* ring,
+                   const platform::Vec2& point) const;
+
   bool registered_ = false;  // this copy won the registration
   bool down = false;
   bool keySteering_ = false;
@@ -79,6 +107,7 @@ class TouchJoystick : public platform::Component {
   CameraView view_;
   uint32_t guiLayers = 0;
   platform::Ref<platform::Canvas> canvas;
+  Placement placed_;
 };
 
 }  // namespace framework

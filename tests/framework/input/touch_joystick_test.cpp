@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/screen.h"
@@ -152,6 +153,35 @@ TEST_F(TouchJoystickTest, GraphicAppearsAtTheTouchDownPointOnlyWhileDown) {
     Frame(down + Vec2(-100.0f, 0.0f), false);
     EXPECT_FALSE(graphic_->ActiveSelf());  // hidden on the release frame
     EXPECT_FALSE(stick_->IsDown());
+  }
+}
+
+// A held touch places the graphic once; anything that moves it off the touch point since (a
+// resized screen, other code moving or resizing its rects, a new radius) places it again.
+TEST_F(TouchJoystickTest, AHeldTouchPlacesTheGraphicAgainWhenItsPlacementChanges) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"screen resized", [] { platform::Screen::SetSize(2160, 3840); }},
+      {"root moved", [this] { root_->anchoredPosition += Vec2(50.0f, 0.0f); }},
+      {"root anchors changed", [this] { root_->anchorMin = root_->anchorMax = Vec2(0.0f); }},
+      {"ring resized", [this] { ring_->sizeDelta = Vec2(1.0f); }},
+      {"radius changed", [this] { stick_->radius = 90.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Screen::SetSize(1080, 1920);
+    Build(false);
+    const Vec2 down{300.0f, 700.0f};
+    Frame(down, false);
+    Frame(down, true);
+    Frame(down, true);
+    c.change();
+    Frame(down + Vec2(20.0f, 0.0f), true);
+    ExpectNear(ScreenPivot(*root_), down);
+    ExpectNear(ring_->CanvasRect().size, Vec2(2.0f * stick_->radius));
   }
 }
 
