@@ -605,8 +605,13 @@ void PhysicsWorld::WalkRayAs(const Vec3& origin, const Vec3& unit, float maxDist
   for (size_t q = 0; q < N; ++q) {
     const Nearest& n = nearest[q];
     if (!n.found) continue;
-    hits[q] = RayHit{origin + unit * n.best, n.normal, n.best, IdOf(n.index),
-                     colliders_[n.index].def.userData};
+    const ColliderSlot& slot = colliders_[n.index];
+    RayHit& hit = hits[q].emplace();
+    hit.point = origin + unit * n.best;
+    hit.normal = n.normal;
+    hit.distance = n.best;
+    hit.collider = ColliderId{n.index, slot.generation};
+    hit.userData = slot.def.userData;
   }
 }
 

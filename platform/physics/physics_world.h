@@ -134,11 +134,12 @@ class PhysicsWorld {
   };
   struct ColliderSlot {
     ColliderDef def;
+    // Next to the user data at the end of def: a ray hit reads both.
+    uint32_t generation = 1;
     PosedShape posed;
     UniformGrid::CellRange cells;
     UniformGrid::CellRange triggerCells;  // in triggerGrid_, while a trigger
     CharacterSettings character;
-    uint32_t generation = 1;
     int32_t body = -1;      // index into bodies_, or -1
     int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
     uint64_t lastMoveStep = 0;

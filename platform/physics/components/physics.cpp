@@ -1,6 +1,5 @@
 #include "platform/physics/components/physics.h"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +26,18 @@ RaycastHit HitOf(const RayHit& found) {
                     collider ? &collider->GetTransform() : nullptr};
 }
 
+// The world's answers for N masks, as scene hits. Sized to the masks so that a one-mask cast
+// (most of them) clears one result slot, not room for the most masks a cast may take.
+template <size_t N>
+void CastEach(PhysicsWorld& world, const Vec3& origin, const Vec3& direction, float maxDistance,
+              std::span<const uint32_t> layerMasks, std::span<std::optional<RaycastHit>> hits) {
+  std::optional<RayHit> found[N];
+  world.RaycastEach(origin, direction, maxDistance, layerMasks, found);
+  for (size_t i = 0; i < N; ++i) {
+    if (found[i]) hits[i] = HitOf(*found[i]);
+  }
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
@@ -42,10 +53,9 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
 void Physics::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                           std::span<const uint32_t> layerMasks,
                           std::span<std::optional<RaycastHit>> hits) {
-  std::array<std::optional<RayHit>, PhysicsWorld::kMaxRayMasks> found;
-  if (layerMasks.size() > found.size() || hits.size() != layerMasks.size()) {
+  if (layerMasks.size() > PhysicsWorld::kMaxRayMasks || hits.size() != layerMasks.size()) {
     throw std::invalid_argument("Physics::RaycastEach: one hit slot per layer mask, at most " +
-                                std::to_string(found.size()) + " masks");
+                                std::to_string(PhysicsWorld::kMaxRayMasks) + " masks");
   }
   for (std::optional<RaycastHit>& hit : hits) hit.reset();
   PhysicsScene* physics = ActivePhysics();
@@ -54,10 +64,13 @@ void Physics::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDi
   physics->SyncMovedTransforms();
   PhysicsWorld& world = physics->World();
   world.SetRaysHitTriggers(QueriesHitTriggers());
-  world.RaycastEach(origin, direction, maxDistance, layerMasks,
-                    std::span<std::optional<RayHit>>(found.data(), layerMasks.size()));
-  for (size_t i = 0; i < layerMasks.size(); ++i) {
-    if (found[i]) hits[i] = HitOf(*found[i]);
+  static_assert(PhysicsWorld::kMaxRayMasks == 4, "one cast per number of masks below");
+  switch (layerMasks.size()) {
+    case 1: return CastEach<1>(world, origin, direction, maxDistance, layerMasks, hits);
+    case 2: return CastEach<2>(world, origin, direction, maxDistance, layerMasks, hits);
+    case 3: return CastEach<3>(world, origin, direction, maxDistance, layerMasks, hits);
+    case 4: return CastEach<4>(world, origin, direction, maxDistance, layerMasks, hits);
+    default: return;
   }
 }
 
