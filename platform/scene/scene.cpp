@@ -32,7 +32,7 @@ void Scene::MakeActive() { ActiveScene() = this; }
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject& created = *object;
-  created.sceneIndex_ = objects_.size();
+  created.sceneIndex_ = static_cast<uint32_t>(objects_.size());
   objects_.push_back(std::move(object));
   if (parent) created.transform_.SetParent(parent, false);
   return created;
@@ -311,7 +311,7 @@ void Scene::DestroyNow(SceneObject& object) {
   object.transform_.DetachFromParent();
   object.MarkDestroyed();
   // Park the object: Refs may still read it until the scene ends.
-  const size_t index = object.sceneIndex_;
+  const uint32_t index = object.sceneIndex_;
   if (index < objects_.size() && objects_[index].get() == &object) {
     parked_.push_back(std::move(objects_[index]));
     if (index != objects_.size() - 1) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -69,6 +70,9 @@ class Scene {
   }
 
   RoutineScheduler& Routines() { return routines_; }
+
+  // The scene's one copy of an object name or tag; it lives as long as the scene.
+  const std::string& KeepName(std::string name) { return *names_.insert(std::move(name)).first; }
 
   // Transforms that track physics and moved since the collision layer last looked. The caller
   // clears the list (and each transform's sync flag) after consuming it.
@@ -137,6 +141,8 @@ class Scene {
   void SweepDeadComponents() const;
 
   std::string name_;
+  // Before the objects: their names are read while they are destroyed.
+  std::unordered_set<std::string> names_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> parked_;
   std::vector<std::unique_ptr<Component>> parkedComponents_;

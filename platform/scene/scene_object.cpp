@@ -4,13 +4,17 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(&scene.KeepName(std::move(name))), tag_(&scene.KeepName("Untagged")) {
   transform_.object_ = this;
   transform_.created_ = true;
   transform_.started_ = true;
 }
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetName(std::string name) { name_ = &scene_->KeepName(std::move(name)); }
+void SceneObject::SetTag(std::string tag) { tag_ = &scene_->KeepName(std::move(tag)); }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;

@@ -19,11 +19,11 @@ class SceneObject : public Object {
  public:
   ~SceneObject() override;
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& Name() const { return *name_; }
+  void SetName(std::string name);
+  const std::string& Tag() const { return *tag_; }
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) {
     if (layer_ == layer) return;
@@ -113,13 +113,14 @@ class SceneObject : public Object {
   void RefreshActive();
 
   Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // Names and tags are kept once per scene (a big board's tiles share a handful of each).
+  const std::string* name_;
+  const std::string* tag_;
   int layer_ = 0;
+  uint32_t sceneIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
-  size_t sceneIndex_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -294,6 +294,24 @@ TEST(Transform, WorldAndLocalValuesAndReparenting) {
   EXPECT_NEAR(child.GetTransform().Position().y, 5.0f, 1e-5f);
 }
 
+TEST(SceneObjectNames, ObjectsSharingANameOrTagStillChangeTheirsAlone) {
+  Scene scene;
+  SceneObject& a = scene.CreateObject("Tile");
+  SceneObject& b = scene.CreateObject("Tile");
+  const std::string longName = "a name far longer than any short string buffer holds";
+  SceneObject& c = scene.CreateObject(longName);
+  b.SetName("Other");
+  a.SetTag("Player");
+  EXPECT_EQ(a.Name(), "Tile");
+  EXPECT_EQ(b.Name(), "Other");
+  EXPECT_EQ(c.Name(), longName);
+  EXPECT_TRUE(a.CompareTag("Player"));
+  EXPECT_TRUE(b.CompareTag("Untagged"));
+  EXPECT_EQ(c.Tag(), "Untagged");
+  b.SetName("Tile");
+  EXPECT_EQ(&a.Name(), &b.Name());  // kept once
+}
+
 TEST(ComponentLookup, FindsOnObjectDescendantsAndAncestors) {
   Scene scene;
   SceneObject& root = scene.CreateObject("root");
