@@ -61,33 +61,42 @@ Vec3 HeadingTurn::WorldPosition(const platform::Transform& model) {
 void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
   const Vec3 direction = point - WorldPosition(model);
   if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
-  const Quat look = math::LookRotation(direction, math::kUp);
-  const Quat eased = math::Nlerp(model.LocalRotation(), look, kTurnFraction);
-  // The heading is read off the world rotation the eased one would give, composed as the
-  // transform composes it, so the model is written once and its world pose is not rebuilt in
-  // between.
   const platform::Transform* parent = model.Parent();
   const Quat parentRotation = parent ? parent->Rotation() : math::Identity();
-  const Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
-  model.SetLocalRotation(LevelLocal(world, parent != nullptr, parentRotation));
+  const bool sameParent =
+      known_ && (parent != nullptr) == parented_ && SameBits(parentRotation, parentRotation_);
+  const Quat from = model.LocalRotation();
+  // A model held still on a settled heading turns from the same rotation in the same direction
+  // as before.
+  if (!sameParent || !SameBits(direction, direction_) || !SameBits(from, from_)) {
+    const Quat eased = math::Nlerp(from, math::LookRotation(direction, math::kUp), kTurnFraction);
+    // The heading is read off the world rotation the eased one would give, composed as the
+    // transform composes it, so the model is written once and its world pose is not rebuilt in
+    // between.
+    const Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
+    Settle(world, parent != nullptr, parentRotation, sameParent);
+    direction_ = direction;
+    from_ = from;
+  }
+  model.SetLocalRotation(local_);
 }
 
-Quat HeadingTurn::LevelLocal(const Quat& world, bool parented, const Quat& parentRotation) {
+void HeadingTurn::Settle(const Quat& world, bool parented, const Quat& parentRotation,
+                         bool sameParent) {
   // Settled on a heading, a model arrives at the same world rotation or the same heading frame
-  // after frame; the arc tangent, the sine and cosine and the two normalisations are then known.
-  const bool sameParent =
-      known_ && parented == parented_ && SameBits(parentRotation, parentRotation_);
-  if (sameParent && SameBits(world, world_)) return local_;
-  const float heading = math::HeadingDegrees(world);
+  // after frame; the arc tangent, the sine and cosine and the last normalisation are then known.
+  if (!sameParent || !SameBits(world, world_)) {
+    const float heading = math::HeadingDegrees(world);
+    if (!sameParent || !SameBits(heading, heading_)) {
+      const Quat level = math::FromHeadingDegrees(heading);
+      local_ = parented ? glm::normalize(InverseOf(parentRotation) * level) : level;
+    }
+    heading_ = heading;
+  }
   world_ = world;
-  if (sameParent && SameBits(heading, heading_)) return local_;
-  const Quat level = math::FromHeadingDegrees(heading);
-  local_ = parented ? glm::normalize(InverseOf(parentRotation) * level) : level;
-  heading_ = heading;
   parented_ = parented;
   parentRotation_ = parentRotation;
   known_ = true;
-  return local_;
 }
 
 }  // namespace game

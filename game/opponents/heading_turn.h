@@ -12,7 +12,8 @@ namespace game {
 // roll). The turn is worked out on the model's world rotation, composed with its parent's, and
 // written back as a local rotation. Every opponent turns every frame, so the reads of the world
 // pose take shortcuts where these give exactly the bits of the full composition, and a turn that
-// arrives at the world rotation or the heading of the one before reuses what followed from it.
+// starts as the one before did, or arrives at its world rotation or heading, reuses what
+// followed from it.
 class HeadingTurn {
  public:
   // How far toward the look rotation one turn goes.
@@ -27,15 +28,18 @@ class HeadingTurn {
   static platform::Vec3 WorldPosition(const platform::Transform& model);
 
  private:
-  // The local rotation with the heading of `world` alone, under a parent turned by
-  // `parentRotation` (or under none).
-  platform::Quat LevelLocal(const platform::Quat& world, bool parented,
-                            const platform::Quat& parentRotation);
+  // Brings local_ up to date for a turn to `world` under a parent turned by `parentRotation` (or
+  // under none); `sameParent` says that parent is the one of the turn before.
+  void Settle(const platform::Quat& world, bool parented, const platform::Quat& parentRotation,
+              bool sameParent);
 
-  // The last world rotation and its heading, and the local rotation they gave under that parent.
+  // The last turn: what it started from and arrived at, under which parent, and the local
+  // rotation written.
   bool known_ = false;
   bool parented_ = false;
   platform::Quat parentRotation_ = platform::math::Identity();
+  platform::Vec3 direction_{0.0f};
+  platform::Quat from_ = platform::math::Identity();
   platform::Quat world_ = platform::math::Identity();
   float heading_ = 0.0f;
   platform::Quat local_ = platform::math::Identity();

@@ -124,10 +124,10 @@ TEST_F(HeadingTurnTest, TheTurnHasTheBitsOfTheHeadingOfTheComposedWorldRotation)
   }
 }
 
-// A turn reuses what followed from the world rotation or the heading of the one before only under
-// the same parent: one turner kept through a settled heading, a root turned by the other-signed
-// identity (the same heading, other local bits) and a model without a parent gives, frame by
-// frame, what a fresh turner gives.
+// A turn reuses what followed from the start, the world rotation or the heading of the one before
+// only where they are the same and under the same parent: one turner kept through a settled
+// heading, a root turned by the other-signed identity (the same heading, other local bits), a
+// model without a parent and a new point gives, frame by frame, what a fresh turner gives.
 TEST_F(HeadingTurnTest, AKeptTurnerGivesTheBitsOfAFreshOne) {
   Transform* root = nullptr;
   Transform* models[4] = {};  // kept and twin under the root, then kept and twin alone
@@ -144,14 +144,15 @@ TEST_F(HeadingTurnTest, AKeptTurnerGivesTheBitsOfAFreshOne) {
     Quat rootRotation;
     bool parented;
     int frames;
+    Vec3 point{3.0f, 2.0f, -1.0f};
   };
   const Step steps[] = {
       {"settling under an unturned root", math::Identity(), true, 200},
       {"the root turned by the other-signed identity", Quat(-1.0f, 0.0f, 0.0f, 0.0f), true, 3},
       {"the root unturned again", math::Identity(), true, 3},
       {"without a parent", math::Identity(), false, 3},
+      {"settled, toward another point", math::Identity(), false, 3, {-2.0f, 1.0f, 4.0f}},
   };
-  const Vec3 point(3.0f, 2.0f, -1.0f);
   HeadingTurn kept;
   Quat carried = math::Identity();
   for (const Step& step : steps) {
@@ -162,8 +163,8 @@ TEST_F(HeadingTurnTest, AKeptTurnerGivesTheBitsOfAFreshOne) {
     model.SetLocalRotation(carried);
     twin.SetLocalRotation(carried);
     for (int frame = 0; frame < step.frames; ++frame) {
-      kept.Toward(model, point);
-      HeadingTurn().Toward(twin, point);
+      kept.Toward(model, step.point);
+      HeadingTurn().Toward(twin, step.point);
       ASSERT_TRUE(SameBits(model.LocalRotation(), twin.LocalRotation())) << "frame " << frame;
     }
     carried = model.LocalRotation();
