@@ -207,6 +207,10 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
   } else if (Blocks(id.index)) {
     FixedChanged(id.index);
   }
+  if (slot.overlapPairs > 0) {
+    staleOverlaps_ = true;  // its pairs go at the next step
+    slot.overlapPairs = 0;
+  }
   if (slot.blockers >= 0) {
     freeBlockerCaches_.push_back(slot.blockers);
     slot.blockers = -1;
@@ -920,16 +924,38 @@ std::span<const TriggerEvent> PhysicsWorld::Step(float dt) {
   return events_;
 }
 
-void PhysicsWorld::FindTriggerOverlaps() {
+bool PhysicsWorld::OverlapsNeedSorting() const {
+  if (staleOverlaps_) return true;
+  for (uint32_t index : changed_) {
+    if (colliders_[index].overlapPairs > 0) return true;
+  }
+  return false;
+}
+
+// Pairs whose two colliders did not change since the last step still overlap: they go to
+// keptOverlaps_, and the colliders of the rest count them no more.
+void PhysicsWorld::KeepUnchangedOverlaps() {
   keptOverlaps_.clear();
+  for (const OverlapPair& pair : overlaps_) {
+    const bool triggerLive = IsValid(pair.trigger);
+    const bool otherLive = IsValid(pair.other);
+    if (triggerLive && otherLive && !colliders_[pair.trigger.index].changed &&
+        !colliders_[pair.other.index].changed) {
+      keptOverlaps_.push_back(pair);
+      continue;
+    }
+    if (triggerLive) --colliders_[pair.trigger.index].overlapPairs;
+    if (otherLive) --colliders_[pair.other.index].overlapPairs;
+  }
+  staleOverlaps_ = false;
+}
+
+void PhysicsWorld::FindTriggerOverlaps() {
   freshOverlaps_.clear();
   events_.clear();
-  // Pairs whose two colliders did not change since the last step still overlap.
-  for (const OverlapPair& pair : overlaps_) {
-    if (!IsValid(pair.trigger) || !IsValid(pair.other)) continue;
-    if (colliders_[pair.trigger.index].changed || colliders_[pair.other.index].changed) continue;
-    keptOverlaps_.push_back(pair);
-  }
+  // Most steps change nothing that is in a pair: then every pair is kept without a look.
+  const bool sorting = OverlapsNeedSorting();
+  if (sorting) KeepUnchangedOverlaps();
   // Whatever changed is tested anew: a trigger against everything near it, anything else
   // against the triggers near it that did not change.
   if (triggerCount_ > 0) {
@@ -948,14 +974,18 @@ void PhysicsWorld::FindTriggerOverlaps() {
 
   std::sort(freshOverlaps_.begin(), freshOverlaps_.end());
   for (const OverlapPair& pair : freshOverlaps_) {
+    ++colliders_[pair.trigger.index].overlapPairs;
+    ++colliders_[pair.other.index].overlapPairs;
     if (std::binary_search(overlaps_.begin(), overlaps_.end(), pair)) continue;
     events_.push_back(TriggerEvent{pair.trigger, pair.other,
                                    colliders_[pair.trigger.index].def.userData,
                                    colliders_[pair.other.index].def.userData});
   }
+  if (!sorting && freshOverlaps_.empty()) return;
+  const std::vector<OverlapPair>& kept = sorting ? keptOverlaps_ : overlaps_;
   mergedOverlaps_.clear();
-  std::merge(keptOverlaps_.begin(), keptOverlaps_.end(), freshOverlaps_.begin(),
-             freshOverlaps_.end(), std::back_inserter(mergedOverlaps_));
+  std::merge(kept.begin(), kept.end(), freshOverlaps_.begin(), freshOverlaps_.end(),
+             std::back_inserter(mergedOverlaps_));
   std::swap(overlaps_, mergedOverlaps_);
 }
 

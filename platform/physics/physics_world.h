@@ -143,6 +143,7 @@ class PhysicsWorld {
     int32_t body = -1;      // index into bodies_, or -1
     int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
     uint64_t lastMoveStep = 0;
+    uint32_t overlapPairs = 0;  // how many of overlaps_ it is in
     bool changed = false;  // listed in changed_: its overlaps must be found anew
   };
   // The fixed colliders (no body, not mobile) near a mover that may block it, by index, valid
@@ -214,6 +215,9 @@ class PhysicsWorld {
   void RecordCapsuleContact(uint32_t other, const Contact& contact);
   void StepBody(BodySlot& body, float dt);
   void FindTriggerOverlaps();
+  // Whether some pair of the last step lost one of its colliders or has one that changed.
+  bool OverlapsNeedSorting() const;
+  void KeepUnchangedOverlaps();
   void FindOverlapsOfTrigger(uint32_t trigger);
   void FindTriggersOverlapping(uint32_t other);
 
@@ -251,6 +255,7 @@ class PhysicsWorld {
   // Trigger overlaps of the last step, sorted; pairs of colliders that have not changed since
   // are carried over instead of being tested again.
   std::vector<OverlapPair> overlaps_;
+  bool staleOverlaps_ = false;  // a collider in overlaps_ was destroyed since the last step
   std::vector<OverlapPair> keptOverlaps_;
   std::vector<OverlapPair> freshOverlaps_;
   std::vector<OverlapPair> mergedOverlaps_;

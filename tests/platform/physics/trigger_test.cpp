@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/physics/physics_world.h"
 #include "tests/platform/physics/physics_test_board.h"
 
@@ -203,6 +207,62 @@ TEST_F(TriggerTest, EventsReportTriggersInIndexOrder) {
   const auto events = StepOnce();
   ASSERT_EQ(events.size(), triggers.size());
   for (size_t i = 0; i < triggers.size(); ++i) EXPECT_EQ(events[i].trigger, triggers[i]);
+}
+
+// Triggers and plain colliders on a line, moved, destroyed and made anew at random: every step
+// reports exactly the pairs that overlap now and did not before, however many steps each pair
+// was carried over unlooked-at. Places lie on a quarter-unit lattice and the radii add up to
+// 0.6, so no pair ever touches exactly.
+TEST(TriggerPairs, RandomMovesReportExactlyTheNewArrivals) {
+  PhysicsWorld world;
+  Random random(11);
+  const auto spot = [&] { return Vec3{0.25f * static_cast<float>(random.Range(-4, 29)), 1.0f, 0.0f}; };
+  const auto make = [&](bool trigger, float radius) {
+    ColliderDef def;
+    def.shape = Shape::Sphere(radius);
+    def.pose.position = spot();
+    def.isTrigger = trigger;
+    return world.CreateCollider(def);
+  };
+  std::vector<ColliderId> triggers, others;
+  for (int i = 0; i < 4; ++i) triggers.push_back(make(true, 0.3f));
+  for (int i = 0; i < 5; ++i) others.push_back(make(false, 0.3f));
+  using Pair = std::pair<ColliderId, ColliderId>;
+  const auto overlapping = [&] {
+    std::vector<Pair> pairs;
+    for (const ColliderId t : triggers) {
+      for (const ColliderId o : others) {
+        const float apart = std::abs(world.Get(t).pose.position.x - world.Get(o).pose.position.x);
+        if (apart < 0.6f) pairs.push_back({t, o});
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  };
+  std::vector<Pair> before;
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    for (ColliderId& other : others) {
+      const int roll = random.Range(0, 20);
+      if (roll < 4) world.SetPosition(other, spot());
+      if (roll == 4) {  // gone, and another takes its slot
+        world.DestroyCollider(other);
+        other = make(false, 0.3f);
+      }
+    }
+    for (const ColliderId trigger : triggers) {
+      if (random.Range(0, 20) == 0) world.SetPosition(trigger, spot());
+    }
+    const std::vector<Pair> now = overlapping();
+    std::vector<Pair> expected;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::back_inserter(expected));
+    std::vector<Pair> reported;
+    for (const TriggerEvent& event : world.Step(kStep)) reported.push_back({event.trigger, event.other});
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, expected);
+    before = now;
+  }
 }
 
 }  // namespace
