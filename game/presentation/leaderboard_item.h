@@ -23,9 +23,12 @@ class LeaderboardItem : public platform::Component {
 
   // The row's background: the image on the row's own object.
   platform::Image* LeaderboardImage() const { return leaderboardImage.Live(); }
-  // Notes the standing the row's text is about to show; false when it shows that one already,
-  // so the HUD formats the text only when a rank, share or name changes.
-  bool TakeStanding(int32_t rank, double percent, std::string_view name);
+  // Notes the standing the row's text is about to show (a rank, `land` of `tiles` and a name);
+  // false when it shows that one already, so the HUD works out and formats the text only when one
+  // of them changes.
+  bool TakeStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name);
+  // The same for the row's colours and dead mark: false when they show `dead` and `swatch` already.
+  bool TakeLook(bool dead, const platform::Color& swatch);
 
   platform::Ref<platform::Label> text;
   platform::Ref<platform::Image> color;
@@ -36,8 +39,13 @@ class LeaderboardItem : public platform::Component {
   // The standing the text was last written for (none yet while `shown_` is false).
   bool shown_ = false;
   int32_t shownRank_ = 0;
-  double shownPercent_ = 0.0;
+  int32_t shownLand_ = 0;
+  int32_t shownTiles_ = 0;
   std::string shownName_;
+  // The look last written (none yet while `looked_` is false).
+  bool looked_ = false;
+  bool shownDead_ = false;
+  platform::Color shownSwatch_;
 };
 
 }  // namespace game

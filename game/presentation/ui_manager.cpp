@@ -172,20 +172,20 @@ void UIManager::UpdateLeaderboard() {
     LeaderboardItem* row = leaderboardElements[i].Live();
     if (!character || !row) continue;
     const int32_t rank = numberOfCharacters - static_cast<int32_t>(i);
-    const double percent = LandShare::Percent(character->conqueredLand, tiles);
-    if (row->text && row->TakeStanding(rank, percent, character->name)) {
-      AssignRow(row->text->text, rank, percent, character->name);
+    const int32_t land = character->conqueredLand;
+    if (row->text && row->TakeStanding(rank, land, tiles, character->name)) {
+      AssignRow(row->text->text, rank, LandShare::Percent(land, tiles), character->name);
     }
     const bool dead = character->dead;
+    const platform::Color swatch =
+        character->characterSettings ? character->characterSettings->color : platform::Color::White();
+    // The colours and the dead mark change only with a death or another suit.
+    if (!row->TakeLook(dead, swatch)) continue;
     if (platform::Image* background = row->LeaderboardImage()) {
       background->color = dead ? kDeadRowBackground : platform::Color::White();
     }
     if (row->isDead) row->isDead->SetActive(dead);
-    if (row->color) {
-      const platform::Color swatch =
-          character->characterSettings ? character->characterSettings->color : platform::Color::White();
-      row->color->color = dead ? platform::Color::Black() : swatch;
-    }
+    if (row->color) row->color->color = dead ? platform::Color::Black() : swatch;
   }
 }
 

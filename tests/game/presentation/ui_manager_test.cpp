@@ -161,6 +161,33 @@ TEST_F(UIManagerTest, RowsFollowTheRankingEveryStepOfPlay) {
   }
 }
 
+// Rows rewrite their colours only when what they show changes, so a death or a new suit must
+// still reach the row on the next step.
+TEST_F(UIManagerTest, ARowFollowsItsCharactersDeathAndSuit) {
+  options.boardSize = 4;
+  Start();
+  Press();
+  player.record->conqueredLand = 2;
+  opponents[0].record->conqueredLand = 1;
+  opponents[1].record->conqueredLand = 4;
+  StepFrames(1);
+  LeaderboardItem& last = *ui->Rows()[0];  // opponents[0], the fewest tiles
+  LeaderboardItem& middle = *ui->Rows()[1];  // the player
+  ASSERT_EQ(RowText(1), "2 - 12.5% Player");
+  opponents[0].record->dead = true;
+  StepFrames(1);
+  EXPECT_TRUE(last.isDead->ActiveSelf());
+  EXPECT_NE(last.LeaderboardImage()->color, platform::Color::White());
+  EXPECT_EQ(last.color->color, platform::Color::Black());
+  EXPECT_FALSE(middle.isDead->ActiveSelf());
+
+  const platform::Color suit{0.1f, 0.2f, 0.3f, 1.0f};
+  player.record->characterSettings->color = suit;
+  StepFrames(1);
+  EXPECT_EQ(middle.color->color, suit);
+  EXPECT_EQ(middle.LeaderboardImage()->color, platform::Color::White());
+}
+
 TEST_F(UIManagerTest, EndPanelsFadeInOverOneSecond) {
   Start();
   Press();
