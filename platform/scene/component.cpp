@@ -10,7 +10,7 @@ Scene& Component::GetScene() const { return object_->GetScene(); }
 const std::string& Component::Name() const { return object_->Name(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && alive_ && object_ && object_->ActiveInHierarchy();
+  return enabled_ && alive_ && objectActive_;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -77,7 +77,7 @@ class Component : public Object {
   static constexpr uint8_t kUnusedLateFrame = 4;
 
   SceneObject* object_ = nullptr;
-  uint32_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
+  uint16_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
   uint8_t unusedTicks_ = 0;
   uint8_t inTickLists_ = 0;  // which per-hook lists hold this component (same bits)
   bool enabled_ = true;
@@ -86,6 +86,9 @@ class Component : public Object {
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
   bool alive_ = true;             // cleared when destruction takes effect
+  // Mirrors the object's ActiveInHierarchy (kept by SceneObject), so tick walks and active
+  // tests read only the component.
+  bool objectActive_ = false;
 };
 
 }  // namespace platform

@@ -212,7 +212,7 @@ void Scene::Dispatch(Hook hook) {
   };
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
-    if (!component->alive_ || !component->enabled_ || !component->object_->ActiveInHierarchy()) {
+    if (!component->alive_ || !component->enabled_ || !component->objectActive_) {
       component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
       continue;
     }

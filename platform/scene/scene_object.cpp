@@ -7,6 +7,7 @@ namespace platform {
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), name_(&scene.KeepName(std::move(name))), tag_(&scene.KeepName("Untagged")) {
   transform_.object_ = this;
+  transform_.objectActive_ = activeInHierarchy_;
   transform_.created_ = true;
   transform_.started_ = true;
 }
@@ -19,6 +20,7 @@ void SceneObject::SetTag(std::string tag) { tag_ = &scene_->KeepName(std::move(t
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& added = *component;
   added.object_ = this;
+  added.objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(component));
   scene_->RegisterComponent(added);
   return added;
@@ -35,6 +37,9 @@ void SceneObject::RefreshActive() {
   const bool nowActive = activeSelf_ && (!parent || parent->GetSceneObject().ActiveInHierarchy());
   if (nowActive != activeInHierarchy_) {
     activeInHierarchy_ = nowActive;
+    // Every component sees the new state before any hook below runs and looks around.
+    transform_.objectActive_ = nowActive;
+    for (const auto& component : components_) component->objectActive_ = nowActive;
     // Index loop: a hook may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
       Component& component = *components_[i];

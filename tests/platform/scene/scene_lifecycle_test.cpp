@@ -294,6 +294,48 @@ TEST(Transform, WorldAndLocalValuesAndReparenting) {
   EXPECT_NEAR(child.GetTransform().Position().y, 5.0f, 1e-5f);
 }
 
+// Notes, when disabled, whether its sibling still counts as active.
+class SiblingWatcher : public Component {
+ public:
+  void OnDisable() override { siblingActiveAtDisable = sibling && sibling->IsActiveAndEnabled(); }
+  Component* sibling = nullptr;
+  bool siblingActiveAtDisable = true;
+};
+
+TEST(ActiveAndEnabled, FollowsTheObjectChainAndIsCurrentInsideHooks) {
+  Scene scene;
+  SceneObject& parent = scene.CreateObject("parent");
+  SceneObject& child = scene.CreateObject("child", &parent.GetTransform());
+  SiblingWatcher& watcher = parent.AddComponent<SiblingWatcher>();
+  Component& sibling = parent.AddComponent<NoTicks>();
+  Component& below = child.AddComponent<NoTicks>();
+  watcher.sibling = &sibling;
+  struct Step {
+    const char* name;
+    void (*apply)(SceneObject& parent, SceneObject& child);
+    bool parentActive;
+    bool childActive;
+  };
+  const Step steps[] = {
+      {"parent off", [](SceneObject& p, SceneObject&) { p.SetActive(false); }, false, false},
+      {"child off under an inactive parent", [](SceneObject&, SceneObject& c) { c.SetActive(false); }, false, false},
+      {"parent on, child still off", [](SceneObject& p, SceneObject&) { p.SetActive(true); }, true, false},
+      {"child on", [](SceneObject&, SceneObject& c) { c.SetActive(true); }, true, true},
+      {"child moved to the root", [](SceneObject&, SceneObject& c) { c.GetTransform().SetParent(nullptr); }, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.apply(parent, child);
+    EXPECT_EQ(sibling.IsActiveAndEnabled(), step.parentActive);
+    EXPECT_EQ(parent.GetTransform().IsActiveAndEnabled(), step.parentActive);
+    EXPECT_EQ(below.IsActiveAndEnabled(), step.childActive);
+  }
+  EXPECT_FALSE(watcher.siblingActiveAtDisable);  // the first step: already inactive in the hook
+  // A component added to an inactive object is inactive from the start.
+  child.SetActive(false);
+  EXPECT_FALSE(child.AddComponent<NoTicks>().IsActiveAndEnabled());
+}
+
 TEST(SceneObjectNames, ObjectsSharingANameOrTagStillChangeTheirsAlone) {
   Scene scene;
   SceneObject& a = scene.CreateObject("Tile");
