@@ -875,13 +875,24 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     Repose(body.collider, true);
     return;
   }
-  PosedShape& shape = moverShape_;
-  shape = slot.posed;
-  const auto moveShape = [&] { shape.MoveTo(slot.def.shape, Pose{position, slot.def.pose.rotation}); };
+  // The shape where the body is now: its own posed shape while it stays where it is (most
+  // bodies do not move by themselves), a moved copy once it leaves.
+  const PosedShape* shape = &slot.posed;
+  bool copied = false;
+  const auto moveShape = [&] {
+    if (Identical(position, slot.def.pose.position)) {
+      shape = &slot.posed;
+      return;
+    }
+    if (!copied) moverShape_ = slot.posed;
+    copied = true;
+    moverShape_.MoveTo(slot.def.shape, Pose{position, slot.def.pose.rotation});
+    shape = &moverShape_;
+  };
   for (int i = 0; i < static_cast<int>(steps); ++i) {
     position += step;
     moveShape();
-    GatherBlockers(shape.bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
+    GatherBlockers(shape->bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
                    true);
     // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
     const auto pushOut = [&](const Contact& overlap) {
@@ -893,15 +904,15 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     Contact deepest;
     uint32_t other = 0;
     bool crowded = false;  // pushed out of a character capsule
-    for (int pass = 0; pass < kBodyPasses && DeepestOverlap(shape, false, deepest, other); ++pass) {
+    for (int pass = 0; pass < kBodyPasses && DeepestOverlap(*shape, false, deepest, other); ++pass) {
       crowded = crowded || colliders_[other].def.shape.type == ShapeType::Capsule;
       pushOut(deepest);
     }
     // A character capsule crowding the body may have pushed it into fixed geometry; that
     // geometry has the last word, and the body is left overlapping the capsule instead.
     for (int pass = 0; crowded && pass < kBodyPasses; ++pass) {
-      GatherBlockers(shape.bounds, body.collider, slot.def.collisionMask, true);
-      if (!DeepestOverlap(shape, true, deepest, other)) break;
+      GatherBlockers(shape->bounds, body.collider, slot.def.collisionMask, true);
+      if (!DeepestOverlap(*shape, true, deepest, other)) break;
       pushOut(deepest);
     }
   }
