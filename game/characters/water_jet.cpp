@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/spawn_pool.h"
 
 namespace game {
 
@@ -35,6 +36,8 @@ void WaterJet::OnStart() {
     throw std::invalid_argument("WaterJet: no CharacterActions on this object or its ancestors");
   }
   shownBeams.reserve(4);  // a flight's two effects and a fading pair
+  // A dry spell's gallons are cleared soon after take-off, long before the tank runs dry again.
+  character->waterGallons.reserve(kGallonsPerDrySpell);
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) {
     charController = parentCharacter->GetComponent<platform::CharacterCapsule>();
@@ -172,7 +175,8 @@ platform::Transform& WaterJet::SpawnGallon() {
   }
   // Drawn first, spawned once: a rejected copy would exist for the rest of the frame and its
   // trigger could still be touched.
-  platform::SceneObject& gallon = GetScene().Spawn(*gallonTemplate);
+  // Gallons nobody reads once gone: a destroyed one's storage serves a later drop.
+  platform::SceneObject& gallon = platform::SpawnPool::Spawn(GetScene(), *gallonTemplate);
   gallon.GetTransform().SetPosition(position);
   return gallon.GetTransform();
 }

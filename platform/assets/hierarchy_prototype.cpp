@@ -1,37 +1,28 @@
 #include "platform/assets/hierarchy_prototype.h"
 
+#include <typeinfo>
+
 #include "platform/assets/tape_player.h"
 #include "platform/assets/type_registry.h"
+#include "platform/scene/object_recycler.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
+namespace {
 
-void HierarchyPrototype::Instantiate(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const {
-  built.clear();
-  scene.BeginBatch();
-  try {
-    Build(scene, parent, built);
-  } catch (...) {
-    // Only a broken Fields() or an allocation failure gets here; leave nothing half-built.
-    for (SceneObject* object : built) {
-      if (object->GetTransform().Parent() == parent) {
-        scene.DestroyImmediate(*object);
-      }
-    }
-    built.clear();
-    scene.EndBatch();
-    throw;
-  }
-  scene.EndBatch();
-}
-
-void HierarchyPrototype::Build(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const {
-  built.reserve(objects_.size());
-  for (const ObjectEntry& entry : objects_) {
+// Builds a copy of `prototype`, making each object with `makeObject(entry, parent)` and each
+// component with `makeComponent(index)`: a new build and a build into recycled storage take
+// the very same steps in the same order.
+template <typename MakeObject, typename MakeComponent>
+void BuildCopy(const HierarchyPrototype& prototype, Transform* parent, std::vector<SceneObject*>& built,
+               MakeObject makeObject, MakeComponent makeComponent) {
+  const auto& objects = prototype.Objects();
+  const auto& components = prototype.Components();
+  built.reserve(objects.size());
+  for (const HierarchyPrototype::ObjectEntry& entry : objects) {
     Transform* under = entry.parent < 0 ? parent : &built[static_cast<size_t>(entry.parent)]->GetTransform();
-    SceneObject& object = scene.CreateObject(entry.name, under);
+    SceneObject& object = makeObject(entry, under);
     built.push_back(&object);
-    object.SetTag(entry.tag);
     object.SetLayer(entry.layer);
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(entry.position);
@@ -42,18 +33,17 @@ void HierarchyPrototype::Build(Scene& scene, Transform* parent, std::vector<Scen
   // Every component exists before any field is copied, so references across objects resolve.
   static std::vector<Component*> created;  // scratch, reused across builds
   const size_t createdBase = created.size();
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    const ObjectEntry& entry = objects_[i];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const HierarchyPrototype::ObjectEntry& entry = objects[i];
     for (uint32_t c = entry.firstComponent; c < entry.firstComponent + entry.componentCount; ++c) {
-      const ComponentEntry& component = components_[c];
-      std::unique_ptr<Component> made = component.type->create();
-      made->SetEnabled(component.enabled);
+      std::unique_ptr<Component> made = makeComponent(c);
+      made->SetEnabled(components[c].enabled);
       created.push_back(&built[i]->AddComponent(std::move(made)));
     }
   }
   try {
-    for (size_t c = 0; c < components_.size(); ++c) {
-      TapePlayer player(tape_, components_[c].firstValue, built);
+    for (size_t c = 0; c < components.size(); ++c) {
+      TapePlayer player(prototype.Tape(), components[c].firstValue, built);
       created[createdBase + c]->Fields(player);
     }
   } catch (...) {
@@ -61,6 +51,79 @@ void HierarchyPrototype::Build(Scene& scene, Transform* parent, std::vector<Scen
     throw;
   }
   created.resize(createdBase);
+}
+
+}  // namespace
+
+void HierarchyPrototype::Instantiate(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const {
+  InstantiateWith(scene, parent, built, nullptr);
+}
+
+void HierarchyPrototype::Reinstantiate(Scene& scene, Transform* parent, RecycledCopy& storage,
+                                       std::vector<SceneObject*>& built) const {
+  InstantiateWith(scene, parent, built, &storage);
+}
+
+bool HierarchyPrototype::Fits(std::span<SceneObject* const> objects) const {
+  if (objects.size() != objects_.size()) return false;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const ObjectEntry& entry = objects_[i];
+    const auto& attached = objects[i]->Components();
+    if (attached.size() != entry.componentCount) return false;
+    for (uint32_t c = 0; c < entry.componentCount; ++c) {
+      const ComponentType* type = components_[entry.firstComponent + c].type;
+      // Rebuilding makes each component anew as its exact type, in its own storage.
+      if (!type->recreate || std::type_index(typeid(*attached[c])) != type->type) return false;
+    }
+  }
+  return true;
+}
+
+void HierarchyPrototype::InstantiateWith(Scene& scene, Transform* parent, std::vector<SceneObject*>& built,
+                                         RecycledCopy* storage) const {
+  built.clear();
+  scene.BeginBatch();
+  try {
+    if (storage) {
+      BuildCopy(
+          *this, parent, built,
+          [&](const ObjectEntry& entry, Transform* under) -> SceneObject& {
+            return ObjectRecycler::Recreate(scene, std::move(storage->objects[built.size()]), entry.name, entry.tag,
+                                            under);
+          },
+          [&](uint32_t index) {
+            std::unique_ptr<Component> made = std::move(storage->components[index]);
+            components_[index].type->recreate(*made);
+            return made;
+          });
+      storage->objects.clear();
+      storage->components.clear();
+    } else {
+      BuildCopy(
+          *this, parent, built,
+          [&](const ObjectEntry& entry, Transform* under) -> SceneObject& {
+            SceneObject& object = scene.CreateObject(entry.name, under);
+            object.SetTag(entry.tag);
+            return object;
+          },
+          [&](uint32_t index) { return components_[index].type->create(); });
+    }
+  } catch (...) {
+    // Only a broken Fields() or an allocation failure gets here; leave nothing half-built.
+    for (SceneObject* object : built) {
+      if (object->GetTransform().Parent() == parent) {
+        scene.DestroyImmediate(*object);
+      }
+    }
+    built.clear();
+    if (storage) {
+      storage->objects.clear();
+      storage->components.clear();
+    }
+    scene.EndBatch();
+    throw;
+  }
+  scene.EndBatch();
 }
 
 }  // namespace platform

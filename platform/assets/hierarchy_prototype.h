@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Scene;
 class SceneObject;
 class Transform;
 struct ComponentType;
+struct RecycledCopy;
 
 // A scene or template file parsed and checked once: its objects in depth-first order, their
 // components and every field value. Building a copy makes the objects and components and copies
@@ -41,6 +43,12 @@ class HierarchyPrototype {
   // the new objects in entry order. Runs inside a build batch of its own, so when called outside
   // one the creation steps run once everything is wired.
   void Instantiate(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const;
+  // The same build into the storage of a destroyed copy (see Fits), taking its objects and
+  // components in order: the result is in every way a new copy. `storage` is left empty.
+  void Reinstantiate(Scene& scene, Transform* parent, RecycledCopy& storage, std::vector<SceneObject*>& built) const;
+  // Whether a copy's objects (in entry order, components still attached) have this shape, with
+  // every component of a type that can be made anew in place.
+  bool Fits(std::span<SceneObject* const> objects) const;
 
   std::vector<ObjectEntry>& Objects() { return objects_; }
   const std::vector<ObjectEntry>& Objects() const { return objects_; }
@@ -50,7 +58,7 @@ class HierarchyPrototype {
   const FieldTape& Tape() const { return tape_; }
 
  private:
-  void Build(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const;
+  void InstantiateWith(Scene& scene, Transform* parent, std::vector<SceneObject*>& built, RecycledCopy* storage) const;
 
   std::vector<ObjectEntry> objects_;
   std::vector<ComponentEntry> components_;

@@ -16,6 +16,9 @@ class LoadedTemplate final : public SceneTemplate {
       : path_(std::move(path)), prototype_(std::move(prototype)) {}
 
   SceneObject& Build(Scene& scene, Transform* parent) const override;
+  bool Rebuilds() const override { return true; }
+  bool Fits(std::span<SceneObject* const> objects) const override { return prototype_.Fits(objects); }
+  SceneObject& Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const override;
 
   const std::string& Path() const { return path_; }
   const HierarchyPrototype& Prototype() const { return prototype_; }

@@ -37,6 +37,9 @@ struct ComponentType {
   Component* (*find)(const SceneObject& object) = nullptr;
   // True when `component` is of this type (or a subtype).
   bool (*matches)(const Component& component) = nullptr;
+  // Ends `component` (exactly of this type) and makes a new, default one in its place; list
+  // room the type hands over (TakeReusableStorage) goes to the new one.
+  void (*recreate)(Component& component) = nullptr;
 };
 
 // A registered data asset type.
@@ -79,6 +82,21 @@ decltype(auto) ArgValue(const MethodArg& arg) {
   }
 }
 
+// As ComponentClass::Make<T>() would make it, in the storage of `component`.
+template <typename T>
+void RecreateInPlace(Component& component) {
+  T& old = static_cast<T&>(component);
+  if constexpr (requires(T& t) { t.TakeReusableStorage(); }) {
+    auto storage = old.TakeReusableStorage();
+    std::destroy_at(&old);
+    std::construct_at(&old)->GiveReusableStorage(std::move(storage));
+  } else {
+    std::destroy_at(&old);
+    std::construct_at(&old);
+  }
+  ComponentClass::MarkUnusedTicks<T>(old);
+}
+
 template <typename T, typename Method>
 BindableMethod MakeBindableNoArg(std::string name, Method method) {
   return {std::move(name), ArgKind::None,
@@ -117,7 +135,8 @@ class TypeRegistry {
       AddComponentType({std::move(name), typeid(T),
                         [] { return std::unique_ptr<Component>(ComponentClass::Make<T>()); },
                         [](const SceneObject& object) -> Component* { return object.GetComponent<T>(); },
-                        [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }});
+                        [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; },
+                        &detail::RecreateInPlace<T>});
     } else {
       static_assert(std::is_base_of_v<DataAsset, T>, "register components or data assets");
       AddAssetType({std::move(name), typeid(T),

@@ -71,6 +71,7 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   friend class ComponentClass;
+  friend class ObjectRecycler;
 
   static constexpr uint8_t kUnusedPhysicsStep = 1;
   static constexpr uint8_t kUnusedFrame = 2;

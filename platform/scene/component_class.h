@@ -52,12 +52,16 @@ class ComponentClass {
   template <typename T, typename... Args>
   static std::unique_ptr<T> Make(Args&&... args) {
     auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    MarkUnusedTicks<T>(*made);
+    return made;
+  }
+  // The same marks on a component of class T made some other way (built in reused storage).
+  template <typename T>
+  static void MarkUnusedTicks(Component& base) {
     constexpr TickHooks hooks = TickHooksOf<T>();
-    Component& base = *made;
     if (!hooks.physicsStep) base.unusedTicks_ |= Component::kUnusedPhysicsStep;
     if (!hooks.frame) base.unusedTicks_ |= Component::kUnusedFrame;
     if (!hooks.lateFrame) base.unusedTicks_ |= Component::kUnusedLateFrame;
-    return made;
   }
 
  private:

@@ -17,6 +17,7 @@ class Object {
   HandleTable::Handle Handle() const { return handle_; }
 
  protected:
+  friend class ObjectRecycler;
   // Marks the object destroyed: every Ref to it now tests as absent.
   void MarkDestroyed() { HandleTable::Release(handle_); }
 

@@ -73,7 +73,13 @@ void Scene::EndBatch() {
   if (--batchDepth_ > 0) return;
   // Creation steps may spawn more (nested batches run their own creation at once) or add
   // components (queued here and handled by this loop).
+  // The batch's list trades places with a spare one, so both keep their room for the next batch
+  // (a batch started by a creation step takes a spare of its own).
   std::vector<Component*> batch;
+  if (!spareBatches_.empty()) {
+    batch.swap(spareBatches_.back());
+    spareBatches_.pop_back();
+  }
   batch.swap(pendingCreate_);
   for (size_t i = 0; i < batch.size(); ++i) {
     Component& component = *batch[i];
@@ -91,6 +97,8 @@ void Scene::EndBatch() {
       EnableComponent(*component);
     }
   }
+  batch.clear();
+  spareBatches_.push_back(std::move(batch));
 }
 
 void Scene::RegisterComponent(Component& component) {
@@ -335,12 +343,13 @@ void Scene::EndFrame(double sceneTime) {
   }
   // Destroying may queue further destroys (OnDestroy hooks); drain until empty.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> components;
-    components.swap(componentDestroyQueue_);
-    for (Component* component : components) DestroyComponentNow(*component);
-    std::vector<SceneObject*> objects;
-    objects.swap(destroyQueue_);
-    for (SceneObject* object : objects) DestroyNow(*object);
+    // Each queue trades places with its drained copy, so both keep their room.
+    destroyingComponents_.swap(componentDestroyQueue_);
+    for (Component* component : destroyingComponents_) DestroyComponentNow(*component);
+    destroyingComponents_.clear();
+    destroyingObjects_.swap(destroyQueue_);
+    for (SceneObject* object : destroyingObjects_) DestroyNow(*object);
+    destroyingObjects_.clear();
   }
   // Destroyed components leave the tick lists at those lists' next walk and the start queue at
   // its next run (both skip them meanwhile; their memory stays parked until the scene ends). The

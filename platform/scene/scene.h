@@ -121,6 +121,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class ObjectRecycler;
 
   enum class Hook { PhysicsStep, Frame, LateFrame, PausedFrame };
 
@@ -155,6 +156,7 @@ class Scene {
   std::vector<Component*> frameTicks_;
   std::vector<Component*> lateFrameTicks_;
   std::vector<Component*> pendingCreate_;
+  std::vector<std::vector<Component*>> spareBatches_;  // drained batch lists, kept for their room
   std::vector<Component*> pendingStart_;
   // Something was created or enabled since the start queue last ran dry of startable ones.
   bool startMayBeDue_ = false;
@@ -163,6 +165,8 @@ class Scene {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Transform*> movedTransforms_;
   std::vector<Component*> componentDestroyQueue_;
+  std::vector<SceneObject*> destroyingObjects_;  // the queues being drained (see EndFrame)
+  std::vector<Component*> destroyingComponents_;
   struct DelayedDestroy {
     Ref<SceneObject> object;
     double at;

@@ -106,6 +106,7 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   friend class Transform;
+  friend class ObjectRecycler;
   explicit SceneObject(Scene& scene, std::string name);
 
   Component& Attach(std::unique_ptr<Component> component);

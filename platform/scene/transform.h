@@ -68,6 +68,7 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class ObjectRecycler;
 
   void MarkDirty();
   // The local values changed: the local matrix is rebuilt at its next use.

@@ -26,6 +26,14 @@ class MeshRenderer : public Component {
   MaterialAsset* SharedMaterial(size_t slot = 0) const;
   size_t SlotCount() const { return materials.size(); }
 
+  // An empty materials list with this renderer's room, for a new renderer built in its place.
+  std::vector<AssetRef<MaterialAsset>> TakeReusableStorage() {
+    std::vector<AssetRef<MaterialAsset>> room = std::move(materials);
+    room.clear();
+    return room;
+  }
+  void GiveReusableStorage(std::vector<AssetRef<MaterialAsset>> room) { materials = std::move(room); }
+
  private:
   std::shared_ptr<MaterialAsset> owned_;
 };

@@ -1,0 +1,83 @@
+#include "platform/scene/object_recycler.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/scene/scene.h"
+
+namespace platform {
+namespace {
+
+// Where `object` lies among the parked ones; they were parked by this frame's destroys, so the
+// search starts at the end.
+std::vector<std::unique_ptr<SceneObject>>::iterator FindParked(std::vector<std::unique_ptr<SceneObject>>& parked,
+                                                               const SceneObject* object) {
+  auto found = std::find_if(parked.rbegin(), parked.rend(),
+                            [object](const std::unique_ptr<SceneObject>& entry) { return entry.get() == object; });
+  return found == parked.rend() ? parked.end() : std::prev(found.base());
+}
+
+}  // namespace
+
+ObjectRecycler::Verdict ObjectRecycler::Check(const Scene& scene, std::span<SceneObject* const> objects) {
+  auto& parked = const_cast<Scene&>(scene).parked_;
+  const std::vector<Transform*>& moved = const_cast<Scene&>(scene).MovedTransforms();
+  Verdict verdict = Verdict::Ready;
+  for (const SceneObject* object : objects) {
+    if (object->IsAlive() || FindParked(parked, object) == parked.end()) return Verdict::Never;
+    for (const auto& component : object->components_) {
+      if (component->alive_) return Verdict::Never;
+      // Made but not started: it may still wait in the start queue.
+      if (component->created_ && !component->started_) return Verdict::Never;
+      // A tick list drops a dead component (and clears its bit) when it next walks.
+      if (component->inTickLists_ != 0) verdict = Verdict::NotYet;
+    }
+    // The collision layer drops dead moved transforms at its next sync.
+    if (std::find(moved.begin(), moved.end(), &object->transform_) != moved.end()) verdict = Verdict::NotYet;
+  }
+  return verdict;
+}
+
+void ObjectRecycler::TakeBack(Scene& scene, std::span<SceneObject* const> objects, RecycledCopy& into) {
+  into.objects.clear();
+  into.components.clear();
+  for (SceneObject* object : objects) {
+    auto parked = FindParked(scene.parked_, object);
+    into.objects.push_back(std::move(*parked));
+    *parked = std::move(scene.parked_.back());
+    scene.parked_.pop_back();
+    // Dead already; no handle at all keeps the storage from ever releasing a slot it left.
+    object->handle_ = {};
+    object->transform_.handle_ = {};
+    for (auto& component : object->components_) {
+      component->handle_ = {};
+      into.components.push_back(std::move(component));
+    }
+    object->components_.clear();
+  }
+}
+
+bool ObjectRecycler::DeadComponentsListed(const Scene& scene) { return scene.deadComponents_ > 0; }
+
+SceneObject& ObjectRecycler::Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,
+                                      const std::string& tag, Transform* parent) {
+  SceneObject& object = *storage;
+  // The lists keep their room; their contents are those of a new object.
+  std::vector<std::unique_ptr<Component>> keptComponents = std::move(object.components_);
+  keptComponents.clear();
+  std::vector<Transform*> keptChildren = std::move(object.transform_.children_);
+  keptChildren.clear();
+  // A new object in the old one's place takes its handles in the order a new one would.
+  object.~SceneObject();
+  new (&object) SceneObject(scene, name);
+  object.SetTag(tag);
+  object.components_ = std::move(keptComponents);
+  object.transform_.children_ = std::move(keptChildren);
+  // From here on as Scene::CreateObject.
+  object.sceneIndex_ = scene.objects_.size();
+  scene.objects_.push_back(std::move(storage));
+  if (parent) object.transform_.SetParent(parent, false);
+  return object;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/scene/recycled_copy.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Takes the storage of destroyed objects back from their scene and builds new objects into it,
+// each exactly as the scene would make it anew: same handles, same place in every list, same
+// state. Only for copies nobody reads after destruction (a reused object is a different one).
+class ObjectRecycler {
+ public:
+  enum class Verdict {
+    NotYet,  // destroyed, but a list of the scene still names a part of it; ask after next frame
+    Ready,   // TakeBack may run
+    Never,   // a part lives on, was not parked or never started: leave it to the scene
+  };
+
+  // Whether the copy made of `objects` (root first) may be taken back now.
+  static Verdict Check(const Scene& scene, std::span<SceneObject* const> objects);
+  // Moves the copy's objects out of the scene's parked ones and their components off them, into
+  // `into` (its vectors keep their room). Check must have said Ready.
+  static void TakeBack(Scene& scene, std::span<SceneObject* const> objects, RecycledCopy& into);
+  // True while a destroyed component may still be listed in the scene's creation order; a
+  // component taken back must not be listed again before that list is swept.
+  static bool DeadComponentsListed(const Scene& scene);
+
+  // A new object made in `storage`, as Scene::CreateObject makes one, with `tag` set; the old
+  // object's list room is kept.
+  static SceneObject& Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,
+                               const std::string& tag, Transform* parent);
+};
+
+}  // namespace platform

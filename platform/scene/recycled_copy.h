@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+// The storage of one destroyed copy of a template, taken back from its scene so that a later
+// copy of the same template can be built into it instead of allocating anew.
+struct RecycledCopy {
+  std::vector<std::unique_ptr<SceneObject>> objects;   // in the template's build order
+  std::vector<std::unique_ptr<Component>> components;  // in build order, object by object
+};
+
+}  // namespace platform

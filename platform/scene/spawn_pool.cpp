@@ -1,0 +1,119 @@
+#include "platform/scene/spawn_pool.h"
+
+#include "platform/scene/object_recycler.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+SceneObject& SpawnPool::Spawn(Scene& scene, const SceneTemplate& source, Transform* parent) {
+  return scene.System<SpawnPool>().Spawn(source, parent);
+}
+
+SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
+  if (!source.Rebuilds()) return scene_.Spawn(source, parent);
+  Copy* copy = TakeSpare(source);
+  SceneObject* root = nullptr;
+  if (copy) {
+    if (!copy->swept) {
+      // The old components may still be listed in creation order; a sweep drops them before
+      // their storage is listed again (and frees every other spare copy too).
+      (void)scene_.LiveComponents();
+      for (Copy* spare : spare_) spare->swept = true;
+    }
+    // As Scene::Spawn: one build batch around the build.
+    scene_.BeginBatch();
+    try {
+      root = &source.Rebuild(scene_, parent, copy->storage);
+    } catch (...) {
+      scene_.EndBatch();
+      copy->storage.objects.clear();
+      copy->storage.components.clear();
+      unused_.push_back(copy);
+      throw;
+    }
+    scene_.EndBatch();
+  } else {
+    if (!unused_.empty()) {
+      copy = unused_.back();
+      unused_.pop_back();
+    } else {
+      copies_.push_back(std::make_unique<Copy>());
+      copy = copies_.back().get();
+      // Every record fits in every list, so moving records between them never allocates.
+      if (spare_.capacity() < copies_.size()) {
+        spawned_.reserve(copies_.capacity());
+        spare_.reserve(copies_.capacity());
+        unused_.reserve(copies_.capacity());
+      }
+    }
+    try {
+      root = &scene_.Spawn(source, parent);
+    } catch (...) {
+      unused_.push_back(copy);
+      throw;
+    }
+  }
+  copy->source = &source;
+  copy->objects.clear();
+  ListObjects(*root, copy->objects);
+  // Room for taking the copy back, made now while spawning allocates anyway.
+  size_t components = 0;
+  for (const SceneObject* object : copy->objects) components += object->Components().size();
+  copy->storage.objects.reserve(copy->objects.size());
+  copy->storage.components.reserve(components);
+  spawned_.push_back(copy);
+  return *root;
+}
+
+size_t SpawnPool::SpareCopies(const SceneTemplate& source) const {
+  size_t count = 0;
+  for (const Copy* copy : spare_) count += copy->source == &source ? 1 : 0;
+  return count;
+}
+
+SpawnPool::Copy* SpawnPool::TakeSpare(const SceneTemplate& source) {
+  for (size_t i = spare_.size(); i-- > 0;) {
+    if (spare_[i]->source != &source) continue;
+    Copy* copy = spare_[i];
+    spare_[i] = spare_.back();
+    spare_.pop_back();
+    return copy;
+  }
+  return nullptr;
+}
+
+void SpawnPool::ListObjects(SceneObject& root, std::vector<SceneObject*>& out) {
+  // Depth first, parents before children: the order a template builds its objects in.
+  out.push_back(&root);
+  for (Transform* child : root.GetTransform().Children()) ListObjects(child->GetSceneObject(), out);
+}
+
+void SpawnPool::EndFrame() {
+  for (size_t i = 0; i < spawned_.size();) {
+    Copy* copy = spawned_[i];
+    if (copy->objects.front()->IsAlive()) {
+      ++i;
+      continue;
+    }
+    const ObjectRecycler::Verdict verdict = ObjectRecycler::Check(scene_, copy->objects);
+    if (verdict == ObjectRecycler::Verdict::NotYet) {
+      ++i;
+      continue;
+    }
+    if (verdict == ObjectRecycler::Verdict::Ready && copy->source->Fits(copy->objects)) {
+      ObjectRecycler::TakeBack(scene_, copy->objects, copy->storage);
+      copy->swept = false;
+      spare_.push_back(copy);
+    } else {
+      unused_.push_back(copy);  // the scene keeps it parked, as any destroyed object
+    }
+    copy->objects.clear();
+    spawned_[i] = spawned_.back();
+    spawned_.pop_back();
+  }
+  if (!ObjectRecycler::DeadComponentsListed(scene_)) {
+    for (Copy* spare : spare_) spare->swept = true;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/recycled_copy.h"
+#include "platform/scene/scene_system.h"
+#include "platform/scene/scene_template.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Spawns copies of templates and, once a copy has been destroyed and the scene no longer lists
+// any part of it, keeps its storage to build the next copy of the same template into. A spawned
+// copy is in every way a new one (handles, list places, state), so results do not change; what
+// changes is that a running scene stops allocating for copies it has made before. Only for
+// copies that nobody reads after destruction: a Ref to a destroyed copy tests absent as ever,
+// but its Get() may show the next copy.
+class SpawnPool : public SceneSystem {
+ public:
+  explicit SpawnPool(Scene& scene) : scene_(scene) {}
+
+  // A copy of `source` under `parent`, as Scene::Spawn makes it, from `scene`'s pool.
+  static SceneObject& Spawn(Scene& scene, const SceneTemplate& source, Transform* parent = nullptr);
+  SceneObject& Spawn(const SceneTemplate& source, Transform* parent = nullptr);
+
+  // Copies whose storage waits for the next spawn of `source`.
+  size_t SpareCopies(const SceneTemplate& source) const;
+
+  // Takes back the storage of copies destroyed this frame (or earlier, once the scene's lists
+  // have let go of them).
+  void EndFrame() override;
+
+ private:
+  struct Copy {
+    const SceneTemplate* source = nullptr;
+    std::vector<SceneObject*> objects;  // root first, in build order, while spawned
+    RecycledCopy storage;               // while spare
+    bool swept = false;                 // its components are no longer in the creation-order list
+  };
+
+  Copy* TakeSpare(const SceneTemplate& source);
+  void ListObjects(SceneObject& root, std::vector<SceneObject*>& out);
+
+  Scene& scene_;
+  std::vector<std::unique_ptr<Copy>> copies_;  // owns every record
+  std::vector<Copy*> spawned_;
+  std::vector<Copy*> spare_;
+  std::vector<Copy*> unused_;  // records whose copy was left to the scene
+};
+
+}  // namespace platform
