@@ -37,6 +37,20 @@ Vec3 CameraFraming::Offset(float aspect, float boardWidth, float sceneDepth) con
   return -toPlayer * depth;  // toPlayer has unit depth along the view
 }
 
+Vec3 CameraFraming::FramedOffset(float aspect, float boardWidth, float sceneDepth, const platform::Quat& rotation,
+                                  const platform::Camera* camera) {
+  const float fieldOfView = camera ? camera->fieldOfView : 60.0f;
+  const bool same = framed_.valid && framed_.aspect == aspect && framed_.boardWidth == boardWidth &&
+                    framed_.sceneDepth == sceneDepth && framed_.rotation == rotation &&
+                    framed_.fieldOfView == fieldOfView && framed_.playerScreenHeight == playerScreenHeight &&
+                    framed_.boardWidthShare == boardWidthShare && framed_.maxDepth == maxDepth;
+  if (!same) {
+    framed_ = {true,     aspect,   boardWidth, sceneDepth, rotation, fieldOfView, playerScreenHeight, boardWidthShare,
+               maxDepth, Offset(aspect, boardWidth, sceneDepth)};
+  }
+  return framed_.offset;
+}
+
 Vec3 CameraFraming::FollowedPoint(const CameraFollow& follow) const {
   // The followed sources of each axis, with the player's assumed height on the vertical one
   // (the vertical source may be the board, so that landing does not pull the camera down).
@@ -61,8 +75,9 @@ void CameraFraming::OnLateFrame() {
   if (const platform::Transform* y = follow->targetByAxis ? follow->targetY.Live() : nullptr) source.y = y->Position().y;
   const Vec3 sceneDifference = follow->initialDifference + source - followed;
   // The scene's arrangement: the depth of the player in front of the camera.
-  const float sceneDepth = std::max(-glm::dot(sceneDifference, GetTransform().Forward()), 0.1f);
-  const Vec3 wanted = Offset(aspect, board->MaxWidth(), sceneDepth);
+  const platform::Quat rotation = GetTransform().Rotation();
+  const float sceneDepth = std::max(-glm::dot(sceneDifference, rotation * platform::math::kForward), 0.1f);
+  const Vec3 wanted = FramedOffset(aspect, board->MaxWidth(), sceneDepth, rotation, camera);
   const Vec3 offset = wanted - sceneDifference;
   follow->offsetX = offset.x;
   follow->offsetY = offset.y;

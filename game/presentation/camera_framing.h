@@ -39,8 +39,27 @@ class CameraFraming : public platform::Component {
 
  private:
   platform::Vec3 FollowedPoint(const CameraFollow& follow) const;
+  // Offset() for these inputs, worked out again only when one of them (or a framing field)
+  // changed since the last frame: the camera keeps its turn and the board its size all match.
+  platform::Vec3 FramedOffset(float aspect, float boardWidth, float sceneDepth, const platform::Quat& rotation,
+                              const platform::Camera* camera);
+
+  // What the last offset was worked out from, and the offset.
+  struct Framed {
+    bool valid = false;
+    float aspect = 0.0f;
+    float boardWidth = 0.0f;
+    float sceneDepth = 0.0f;
+    platform::Quat rotation{};
+    float fieldOfView = 0.0f;
+    float playerScreenHeight = 0.0f;
+    float boardWidthShare = 0.0f;
+    float maxDepth = 0.0f;
+    platform::Vec3 offset{0.0f};
+  };
 
   bool placed_ = false;
+  Framed framed_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/game_setup.h"
@@ -16,6 +17,7 @@
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
+#include "game/presentation/camera_follow.h"
 #include "platform/core/screen.h"
 #include "platform/render/components/camera.h"
 #include "platform/scene/transform.h"
@@ -129,6 +131,55 @@ TEST_F(CameraFramingScene, NarrowScreensMoveTheCameraBackWideOnesKeepTheScenesDi
   EXPECT_GT(depth(9.0f / 16.0f, boardWidth), sceneDepth);
   // A huge board does not send the camera off into the distance.
   EXPECT_NEAR(depth(9.0f / 16.0f, 500.0f), framing.maxDepth, 1e-3f);
+}
+
+// The offsets the framing hands the follow a little into a match on a 9:16 screen, with `early`
+// done before the first frame and `late` just before the last one.
+Vec3 FramedOffsets(const std::function<void()>& early, const std::function<void()>& late) {
+  app::HeadlessGame::Setup setup;
+  setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+  app::HeadlessGame game(setup);
+  game.Loop().SetInputLatch({});
+  platform::Screen::SetSize(1080, 1920);
+  early();
+  game.RunFrames(10);
+  game.Input().Tap(Vec2(540.0f, 960.0f));
+  game.RunFrames(30);
+  late();
+  game.RunFrames(1);
+  const CameraFollow& follow = *platform::Camera::Main()->GetComponent<CameraFollow>();
+  const Vec3 offsets(follow.offsetX, follow.offsetY, follow.offsetZ);
+  platform::Screen::SetSize(app::HeadlessGame::kScreenWidth, app::HeadlessGame::kScreenHeight);
+  return offsets;
+}
+
+// The framing is worked out again only when something it reads changes: a change in the middle of
+// a match frames the camera as a match that had it from the start.
+TEST(CameraFramingChange, AChangeMidMatchFramesAsIfItHadBeenThereFromTheStart) {
+  const auto framing = [] { return platform::Camera::Main()->GetComponent<CameraFraming>(); };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"much narrower screen", [] { platform::Screen::SetSize(1080, 3200); }},
+      {"narrower screen", [] { platform::Screen::SetSize(1080, 2340); }},
+      {"field of view", [] { platform::Camera::Main()->fieldOfView = 40.0f; }},
+      {"player's screen height", [&] { framing()->playerScreenHeight = 0.45f; }},
+      {"share of the board in view", [&] { framing()->boardWidthShare = 2.0f; }},
+      {"camera turned", [&] {
+         platform::Transform& view = framing()->GetTransform();
+         view.SetRotation(platform::math::FromEulerDegrees(Vec3(50.0f, 10.0f, 0.0f)));
+       }},
+  };
+  const auto nothing = [] {};
+  const Vec3 unchanged = FramedOffsets(nothing, nothing);
+  for (const Case& c : cases) {
+    const Vec3 fromStart = FramedOffsets(c.change, nothing);
+    const Vec3 midMatch = FramedOffsets(nothing, c.change);
+    EXPECT_GT(glm::length(fromStart - unchanged), 1e-3f) << c.name << ": the change should matter";
+    EXPECT_LT(glm::length(midMatch - fromStart), 1e-4f) << c.name;
+  }
 }
 
 }  // namespace
