@@ -136,10 +136,21 @@ HeightResult HeightGap(const PosedShape& a, const PosedShape& b) {
 }
 
 // Both shapes are a footprint extruded vertically (round ones a point), so the distance
-// between them splits into an xz part and a y part.
-void ProductContact(const PosedShape& a, const PosedShape& b, Contact& out) {
-  const PlaneResult plane = PlaneGap(a, b);
+// between them splits into an xz part and a y part. The core gap is never less than the y part
+// (in floats too, while its square neither underflows nor overflows), so when that alone keeps
+// the surfaces maxSeparation apart the xz part is not worked out: the answer is no, with the y
+// part's separation as a lower bound.
+bool ProductContact(const PosedShape& a, const PosedShape& b, float maxSeparation, Contact& out) {
+  constexpr float kMinSquarable = 1e-15f, kMaxSquarable = 1e18f;
   const HeightResult height = HeightGap(a, b);
+  const float heightSeparation = height.gap - a.radius - b.radius;
+  if (height.gap >= kMinSquarable && height.gap <= kMaxSquarable &&
+      heightSeparation >= maxSeparation) {
+    out.separation = heightSeparation;
+    out.normal = Vec3{0.0f, height.sign, 0.0f};
+    return false;
+  }
+  const PlaneResult plane = PlaneGap(a, b);
   float coreGap;
   if (plane.gap > 0.0f && height.gap > 0.0f) {
     coreGap = std::sqrt(plane.gap * plane.gap + height.gap * height.gap);
@@ -155,6 +166,7 @@ void ProductContact(const PosedShape& a, const PosedShape& b, Contact& out) {
   }
   out.separation = coreGap - a.radius - b.radius;
   out.point = Vec3{plane.pointA.x, height.yA, plane.pointA.y} - out.normal * a.radius;
+  return out.separation < maxSeparation;
 }
 
 Vec3 ToBoxFrame(const PosedShape& box, const Vec3& world) {
@@ -323,7 +335,7 @@ void PolytopeContact(const PosedShape& a, const PosedShape& b, Contact& out) {
 bool Contact::Find(const PosedShape& a, const PosedShape& b, float maxSeparation, Contact& out) {
   if (!a.bounds.Inflated(std::max(maxSeparation, 0.0f)).Overlaps(b.bounds)) return false;
   if (a.upright && b.upright) {
-    ProductContact(a, b, out);
+    return ProductContact(a, b, maxSeparation, out);
   } else if (a.IsRound()) {
     float coreGap;
     Vec3 coreClosest, boxClosest;

@@ -145,5 +145,39 @@ TEST(Contact, UprightPolytopesOverlapByTheirShallowestAxis) {
       Contact::Find(Posed(Shape::Box(Vec3{0.5f}), Vec3{0.0f, 1.0f, 0.0f}), a, 0.0f, contact));
 }
 
+// The answer for a given reach is the full contact's separation held against that reach: a
+// pair that is far apart in height may be turned away early, but never one that is in reach.
+TEST(Contact, AnyReachAgreesWithTheFullContact) {
+  Random random(17);
+  const Shape shapes[] = {Shape::Sphere(0.45f), Shape::Capsule(1.6f, 0.4f),
+                          Shape::HexPrismFromWidth(1.0f, 0.5f), Shape::Box(Vec3{0.6f, 0.3f, 0.9f})};
+  const float reaches[] = {-1e-4f, 0.0f, 0.02f, 0.5f};
+  const Quat turned = math::FromEulerDegrees(Vec3{0.0f, 25.0f, 0.0f});
+  for (int i = 0; i < 2000; ++i) {
+    SCOPED_TRACE(i);
+    const Shape& a = shapes[random.Range(0, 4)];
+    const Shape& b = shapes[random.Range(0, 4)];
+    const PosedShape posedA = Posed(a, Vec3{random.Range(-1.2f, 1.2f), random.Range(-2.0f, 2.0f),
+                                            random.Range(-1.2f, 1.2f)},
+                                    turned);
+    const PosedShape posedB = Posed(b, Vec3{0.0f});
+    if (!posedA.IsRound() && !posedB.IsRound()) continue;  // polytope pairs only bound the gap
+    Contact full;
+    const bool inFullReach = Contact::Find(posedA, posedB, 100.0f, full);
+    ASSERT_TRUE(inFullReach);  // everything lies well within 100 of the origin
+    for (const float reach : reaches) {
+      Contact contact;
+      const bool found = Contact::Find(posedA, posedB, reach, contact);
+      const bool expected =
+          posedA.bounds.Inflated(std::max(reach, 0.0f)).Overlaps(posedB.bounds) &&
+          full.separation < reach;
+      ASSERT_EQ(found, expected) << "reach " << reach << ", separation " << full.separation;
+      if (found) {
+        EXPECT_EQ(contact.separation, full.separation);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
