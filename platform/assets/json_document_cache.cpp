@@ -17,12 +17,25 @@ std::shared_ptr<const nlohmann::json> JsonDocumentCache::Parse(const std::string
   auto document = std::make_shared<nlohmann::json>();
   if (!StrictJsonParser::Parse(text, *document, failure)) return nullptr;
   std::shared_ptr<const nlohmann::json> parsed = std::move(document);
-  Keep(text, parsed);
+  KeepIfSeen(text, parsed);
   return parsed;
 }
 
-void JsonDocumentCache::Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document) {
+void JsonDocumentCache::KeepIfSeen(const std::string& text, std::shared_ptr<const nlohmann::json> document) {
   if (text.size() > kMaxTextBytes) return;
+  const size_t hash = TextHash{}(text);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (seen_.erase(hash) == 0) {
+      if (seen_.size() >= kMaxSeenTexts) seen_.clear();
+      seen_.insert(hash);
+      return;
+    }
+  }
+  Keep(text, std::move(document));
+}
+
+void JsonDocumentCache::Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto [slot, added] = documents_.try_emplace(text, std::move(document));
   if (!added) return;  // another reader parsed the same text meanwhile
@@ -50,6 +63,7 @@ void JsonDocumentCache::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   order_.clear();
   documents_.clear();
+  seen_.clear();
   textBytes_ = 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/assets/strict_json_parser.h"
 
@@ -17,17 +18,20 @@ namespace platform {
 // Parsed asset files, kept by their text for the life of the process. Every scene load makes a
 // fresh asset library, and without this each reload would parse the same files again. The key is
 // the text itself, not the path, so a file rewritten between loads (as tests do) is parsed anew,
-// and two sources holding the same text share one document. Documents are never changed once
-// parsed; readers share them.
+// and two sources holding the same text share one document. A text is kept from the second time
+// it is read, so a process that loads its scene once (a single match) holds no documents beyond
+// the load. Documents are never changed once parsed; readers share them.
 class JsonDocumentCache {
  public:
   // Texts held at most; the oldest are let go first. Asset files come to well under a tenth of
   // this, so only a stream of new texts (fuzzing) ever evicts.
   static constexpr size_t kMaxTextBytes = 4u << 20;
+  // Texts read once that are remembered (by hash) at most; beyond this the memory starts over.
+  static constexpr size_t kMaxSeenTexts = 4096;
 
   static JsonDocumentCache& Shared();
 
-  // The document `text` parses to, parsed on first sight. A text the strict parser refuses gives
+  // The document `text` parses to, parsed unless kept. A text the strict parser refuses gives
   // nullptr with where and why in `failure`, and is not kept.
   std::shared_ptr<const nlohmann::json> Parse(const std::string& text, StrictJsonParser::Failure& failure);
 
@@ -43,11 +47,14 @@ class JsonDocumentCache {
   using Documents =
       std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>, TextHash, std::equal_to<>>;
 
+  // Keeps the document when `text` was read before; else only notes that it has been read.
+  void KeepIfSeen(const std::string& text, std::shared_ptr<const nlohmann::json> document);
   void Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document);
 
   mutable std::mutex mutex_;
   Documents documents_;
   std::deque<std::string_view> order_;  // keys of documents_, oldest first
+  std::unordered_set<size_t> seen_;     // hashes of texts read once and not kept
   size_t textBytes_ = 0;
 };
 

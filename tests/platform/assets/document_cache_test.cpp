@@ -46,17 +46,28 @@ TEST_F(DocumentReloadTest, ARewrittenFileLoadsItsNewValues) {
   EXPECT_EQ(LoadedCount(), 1);
 }
 
-TEST(JsonDocumentCacheTest, TheSameTextIsParsedOnceWhateverSourceReadsIt) {
+// A text read again is kept from then on, whichever source or path it comes from.
+TEST(JsonDocumentCacheTest, ATextReadAgainIsKeptWhateverSourceReadsIt) {
   MemoryAssetSource first;
   MemoryAssetSource second;
-  const std::string text = R"({"shared": [1, 2, 3]})";
+  const std::string text = R"({"shared": [1, 2, 3], "test": "read again"})";
   first.Add("a.json", text);
   second.Add("elsewhere/b.json", text);
   AssetLibrary one(first, TestRegistry());
   AssetLibrary two(second, TestRegistry());
-  const auto document = one.ReadDocument("a.json");
-  EXPECT_EQ(two.ReadDocument("elsewhere/b.json"), document);
-  EXPECT_EQ((*document)["shared"][2], 3);
+  one.ReadDocument("a.json");
+  const auto kept = two.ReadDocument("elsewhere/b.json");
+  EXPECT_EQ(one.ReadDocument("a.json"), kept);
+  EXPECT_EQ((*kept)["shared"][2], 3);
+}
+
+// A text read only once is not kept, so a single load holds no documents after it.
+TEST(JsonDocumentCacheTest, ATextReadOnceIsNotKept) {
+  JsonDocumentCache cache;
+  StrictJsonParser::Failure failure;
+  ASSERT_NE(cache.Parse(R"({"once": true})", failure), nullptr);
+  EXPECT_EQ(cache.Entries(), 0u);
+  EXPECT_EQ(cache.TextBytes(), 0u);
 }
 
 // A refused text is not kept: every read reports it again, at the same place.
@@ -80,14 +91,19 @@ TEST(JsonDocumentCacheTest, KeepsTextsWithinItsBoundDroppingTheOldest) {
   const size_t padding = JsonDocumentCache::kMaxTextBytes / 3;
   const auto text = [&](int n) { return "{\"n\": " + std::to_string(n) + "}" + std::string(padding, ' '); };
   StrictJsonParser::Failure failure;
-  const auto oldest = cache.Parse(text(0), failure);
+  const auto read = [&](int n) { return cache.Parse(text(n), failure); };  // twice: kept
+  read(0);
+  const auto oldest = read(0);
   ASSERT_NE(oldest, nullptr);
-  for (int n = 1; n < 4; ++n) ASSERT_NE(cache.Parse(text(n), failure), nullptr);
+  for (int n = 1; n < 4; ++n) {
+    read(n);
+    ASSERT_NE(read(n), nullptr);
+  }
   EXPECT_LE(cache.TextBytes(), JsonDocumentCache::kMaxTextBytes);
   EXPECT_EQ(cache.Entries(), 2u);
-  EXPECT_NE(cache.Parse(text(0), failure), oldest);  // let go, parsed anew
-  const auto newest = cache.Parse(text(0), failure);
-  EXPECT_EQ(cache.Parse(text(0), failure), newest);
+  EXPECT_NE(read(0), oldest);  // let go, parsed anew
+  const auto newest = read(0);
+  EXPECT_EQ(read(0), newest);
   EXPECT_EQ((*oldest)["n"], 0);  // a document let go stays valid for those holding it
 }
 
