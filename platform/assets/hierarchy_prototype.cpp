@@ -35,6 +35,7 @@ void BuildCopy(const HierarchyPrototype& prototype, Transform* parent, std::vect
   const size_t createdBase = created.size();
   for (size_t i = 0; i < objects.size(); ++i) {
     const HierarchyPrototype::ObjectEntry& entry = objects[i];
+    built[i]->ReserveComponents(entry.componentCount);
     for (uint32_t c = entry.firstComponent; c < entry.firstComponent + entry.componentCount; ++c) {
       std::unique_ptr<Component> made = makeComponent(c);
       made->SetEnabled(components[c].enabled);

@@ -50,6 +50,10 @@ class SceneObject : public Object {
   }
   Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+  // Room for `count` components in all, so an object built from a known list holds no spare
+  // slots (a big board builds tens of thousands).
+  void ReserveComponents(size_t count) { components_.reserve(count); }
+
   // Components in the order they were added; the transform is not among them.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
