@@ -5,6 +5,7 @@
 #include "platform/assets/tape_player.h"
 #include "platform/assets/type_registry.h"
 #include "platform/scene/object_recycler.h"
+#include "platform/scene/recycled_copy.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -80,6 +81,19 @@ bool HierarchyPrototype::Fits(std::span<SceneObject* const> objects) const {
   return true;
 }
 
+bool HierarchyPrototype::FitsStorage(const RecycledCopy& storage) const {
+  if (storage.objects.size() != objects_.size() || storage.components.size() != components_.size()) return false;
+  // The storage holds the components object by object, as they were attached.
+  size_t next = 0;
+  for (const ObjectEntry& entry : objects_) {
+    for (uint32_t c = entry.firstComponent; c < entry.firstComponent + entry.componentCount; ++c) {
+      const ComponentType* type = components_[c].type;
+      if (!type->recreate || std::type_index(typeid(*storage.components[next++])) != type->type) return false;
+    }
+  }
+  return true;
+}
+
 void HierarchyPrototype::InstantiateWith(Scene& scene, Transform* parent, std::vector<SceneObject*>& built,
                                          RecycledCopy* storage) const {
   built.clear();
@@ -92,8 +106,9 @@ void HierarchyPrototype::InstantiateWith(Scene& scene, Transform* parent, std::v
             return ObjectRecycler::Recreate(scene, std::move(storage->objects[built.size()]), entry.name, entry.tag,
                                             under);
           },
-          [&](uint32_t index) {
-            std::unique_ptr<Component> made = std::move(storage->components[index]);
+          [&, next = size_t{0}](uint32_t index) mutable {
+            // Components are made object by object, the order the storage holds them in.
+            std::unique_ptr<Component> made = std::move(storage->components[next++]);
             components_[index].type->recreate(*made);
             return made;
           });

@@ -49,6 +49,7 @@ class HierarchyPrototype {
   // Whether a copy's objects (in entry order, components still attached) have this shape, with
   // every component of a type that can be made anew in place.
   bool Fits(std::span<SceneObject* const> objects) const;
+  bool FitsStorage(const RecycledCopy& storage) const;
 
   std::vector<ObjectEntry>& Objects() { return objects_; }
   const std::vector<ObjectEntry>& Objects() const { return objects_; }

@@ -18,6 +18,7 @@ class LoadedTemplate final : public SceneTemplate {
   SceneObject& Build(Scene& scene, Transform* parent) const override;
   bool Rebuilds() const override { return true; }
   bool Fits(std::span<SceneObject* const> objects) const override { return prototype_.Fits(objects); }
+  bool FitsStorage(const RecycledCopy& storage) const override { return prototype_.FitsStorage(storage); }
   SceneObject& Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const override;
 
   const std::string& Path() const { return path_; }

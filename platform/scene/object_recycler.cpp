@@ -57,6 +57,43 @@ void ObjectRecycler::TakeBack(Scene& scene, std::span<SceneObject* const> object
   }
 }
 
+bool ObjectRecycler::TakeBackAtEnd(Scene& scene, const SceneTemplate& source, std::span<SceneObject* const> objects,
+                                   RecycledCopy& into) {
+  // Found by address alone: nothing of the copy is read before it is known to be there.
+  const auto owner = [&scene](const SceneObject* object) -> std::vector<std::unique_ptr<SceneObject>>* {
+    for (auto* list : {&scene.objects_, &scene.parked_}) {
+      for (const auto& entry : *list) {
+        if (entry.get() == object) return list;
+      }
+    }
+    return nullptr;
+  };
+  for (const SceneObject* object : objects) {
+    if (!owner(object)) return false;
+  }
+  if (!source.Fits(objects)) return false;
+  into.objects.clear();
+  into.components.clear();
+  for (SceneObject* object : objects) {
+    auto& list = *owner(object);
+    auto found = std::find_if(list.begin(), list.end(), [object](const auto& entry) { return entry.get() == object; });
+    into.objects.push_back(std::move(*found));
+    *found = std::move(list.back());
+    list.pop_back();
+    if (&list == &scene.objects_ && found != list.end()) (*found)->sceneIndex_ = static_cast<size_t>(found - list.begin());
+    object->transform_.children_.clear();  // the links of a scene being freed
+    object->transform_.parent_ = nullptr;
+    object->handle_ = {};
+    object->transform_.handle_ = {};
+    for (auto& component : object->components_) {
+      component->handle_ = {};
+      into.components.push_back(std::move(component));
+    }
+    object->components_.clear();
+  }
+  return true;
+}
+
 bool ObjectRecycler::DeadComponentsListed(const Scene& scene) { return scene.deadComponents_ > 0; }
 
 SceneObject& ObjectRecycler::Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/recycled_copy.h"
+#include "platform/scene/scene_template.h"
 
 namespace platform {
 
@@ -28,6 +29,11 @@ class ObjectRecycler {
   // Moves the copy's objects out of the scene's parked ones and their components off them, into
   // `into` (its vectors keep their room). Check must have said Ready.
   static void TakeBack(Scene& scene, std::span<SceneObject* const> objects, RecycledCopy& into);
+  // The same while the scene ends (every object marked destroyed, the lists cleared, the
+  // objects not yet freed): takes the copy out of the scene's objects or parked ones. False, and
+  // nothing taken, when a part of it is not found there or it no longer fits `source`.
+  static bool TakeBackAtEnd(Scene& scene, const SceneTemplate& source, std::span<SceneObject* const> objects,
+                            RecycledCopy& into);
   // True while a destroyed component may still be listed in the scene's creation order; a
   // component taken back must not be listed again before that list is swept.
   static bool DeadComponentsListed(const Scene& scene);

@@ -21,6 +21,8 @@ class SceneTemplate {
   // their shape, and build into such storage a copy that is in every way a fresh one.
   virtual bool Rebuilds() const { return false; }
   virtual bool Fits(std::span<SceneObject* const> /*objects*/) const { return false; }
+  // The same for storage already taken back (objects and components in build order).
+  virtual bool FitsStorage(const RecycledCopy& /*storage*/) const { return false; }
   virtual SceneObject& Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const;
 };
 

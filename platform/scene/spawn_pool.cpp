@@ -2,6 +2,7 @@
 
 #include "platform/scene/object_recycler.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/left_over_copies.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ SceneObject& SpawnPool::Spawn(Scene& scene, const SceneTemplate& source, Transfo
 SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
   if (!source.Rebuilds()) return scene_.Spawn(source, parent);
   Copy* copy = TakeSpare(source);
+  if (!copy) copy = TakeLeftOver(source);
   SceneObject* root = nullptr;
   if (copy) {
     if (!copy->swept) {
@@ -33,19 +35,7 @@ SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
     }
     scene_.EndBatch();
   } else {
-    if (!unused_.empty()) {
-      copy = unused_.back();
-      unused_.pop_back();
-    } else {
-      copies_.push_back(std::make_unique<Copy>());
-      copy = copies_.back().get();
-      // Every record fits in every list, so moving records between them never allocates.
-      if (spare_.capacity() < copies_.size()) {
-        spawned_.reserve(copies_.capacity());
-        spare_.reserve(copies_.capacity());
-        unused_.reserve(copies_.capacity());
-      }
-    }
+    copy = NewRecord();
     try {
       root = &scene_.Spawn(source, parent);
     } catch (...) {
@@ -69,6 +59,47 @@ size_t SpawnPool::SpareCopies(const SceneTemplate& source) const {
   size_t count = 0;
   for (const Copy* copy : spare_) count += copy->source == &source ? 1 : 0;
   return count;
+}
+
+SpawnPool::~SpawnPool() {
+  std::vector<RecycledCopy>& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
+  for (Copy* copy : spare_) leftOver.push_back(std::move(copy->storage));
+  for (Copy* copy : spawned_) {
+    RecycledCopy storage;
+    if (ObjectRecycler::TakeBackAtEnd(scene_, *copy->source, copy->objects, storage)) {
+      leftOver.push_back(std::move(storage));
+    }
+  }
+}
+
+SpawnPool::Copy* SpawnPool::NewRecord() {
+  if (!unused_.empty()) {
+    Copy* copy = unused_.back();
+    unused_.pop_back();
+    return copy;
+  }
+  copies_.push_back(std::make_unique<Copy>());
+  // Every record fits in every list, so moving records between them never allocates.
+  if (spare_.capacity() < copies_.size()) {
+    spawned_.reserve(copies_.capacity());
+    spare_.reserve(copies_.capacity());
+    unused_.reserve(copies_.capacity());
+  }
+  return copies_.back().get();
+}
+
+SpawnPool::Copy* SpawnPool::TakeLeftOver(const SceneTemplate& source) {
+  std::vector<RecycledCopy>& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
+  for (size_t i = leftOver.size(); i-- > 0;) {
+    if (!source.FitsStorage(leftOver[i])) continue;
+    Copy* copy = NewRecord();
+    copy->storage = std::move(leftOver[i]);
+    copy->swept = true;  // never listed in this scene
+    if (i != leftOver.size() - 1) leftOver[i] = std::move(leftOver.back());
+    leftOver.pop_back();
+    return copy;
+  }
+  return nullptr;
 }
 
 SpawnPool::Copy* SpawnPool::TakeSpare(const SceneTemplate& source) {

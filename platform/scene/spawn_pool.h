@@ -22,6 +22,9 @@ class Transform;
 class SpawnPool : public SceneSystem {
  public:
   explicit SpawnPool(Scene& scene) : scene_(scene) {}
+  // Runs while the scene ends: hands the storage of every copy, spare or spawned, to the engine
+  // context for the next scene's pool.
+  ~SpawnPool() override;
 
   // A copy of `source` under `parent`, as Scene::Spawn makes it, from `scene`'s pool.
   static SceneObject& Spawn(Scene& scene, const SceneTemplate& source, Transform* parent = nullptr);
@@ -43,6 +46,9 @@ class SpawnPool : public SceneSystem {
   };
 
   Copy* TakeSpare(const SceneTemplate& source);
+  // A record holding storage an earlier scene left that fits `source`; nullptr when none.
+  Copy* TakeLeftOver(const SceneTemplate& source);
+  Copy* NewRecord();
   void ListObjects(SceneObject& root, std::vector<SceneObject*>& out);
 
   Scene& scene_;
