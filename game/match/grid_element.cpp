@@ -33,6 +33,7 @@ platform::MeshRenderer* DressingRenderer(const platform::Ref<platform::SceneObje
 }  // namespace
 
 GridElement::GridElement() {
+  layers.reserve(kStateCount);  // one block per tile instead of three while the list grows
   for (int state = 0; state < kStateCount; ++state) {
     layers.emplace_back(static_cast<State>(state), nullptr);
   }

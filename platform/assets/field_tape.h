@@ -33,7 +33,7 @@ struct FieldTape {
   };
   struct TemplateValue {
     std::shared_ptr<const SceneTemplate> source;
-    std::string path;
+    std::shared_ptr<const std::string> path;  // shared with every copy built from the tape
   };
   using Value = std::variant<bool, int32_t, float, std::string, Vec2, Vec3, Vec4, Quat, Color, AnimationCurve,
                              EnumValue, RefValue, std::shared_ptr<DataAsset>, TemplateValue, EventValue, ListValue>;

@@ -82,12 +82,24 @@ class TemplateRef {
   explicit operator bool() const { return source_ != nullptr; }
   const std::shared_ptr<const SceneTemplate>& Shared() const { return source_; }
   void Reset(std::shared_ptr<const SceneTemplate> source) { source_ = std::move(source); }
-  const std::string& Path() const { return path_; }
-  void SetPath(std::string path) { path_ = std::move(path); }
+  // The file the template came from; empty for a template made in code.
+  const std::string& Path() const { return path_ ? *path_ : EmptyPath(); }
+  void SetPath(std::string path) {
+    path_ = path.empty() ? nullptr : std::make_shared<const std::string>(std::move(path));
+  }
+  // The path text is shared, so every copy built from one loaded file holds the same string
+  // instead of a heap copy per instance (a big board has two template fields per tile).
+  const std::shared_ptr<const std::string>& SharedPath() const { return path_; }
+  void SetSharedPath(std::shared_ptr<const std::string> path) { path_ = std::move(path); }
 
  private:
+  static const std::string& EmptyPath() {
+    static const std::string empty;
+    return empty;
+  }
+
   std::shared_ptr<const SceneTemplate> source_;
-  std::string path_;
+  std::shared_ptr<const std::string> path_;
 };
 
 // Type-erased access to a Ref<T> field: the loader resolves a path to an object and asks the slot

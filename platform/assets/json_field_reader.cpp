@@ -417,7 +417,7 @@ void JsonFieldReader::VisitTemplate(const char* name, TemplateRef& value) {
       value.SetPath(path);
     }
   }
-  Record(FieldTape::TemplateValue{value.Shared(), value.Path()});
+  Record(FieldTape::TemplateValue{value.Shared(), value.SharedPath()});
 }
 
 void JsonFieldReader::VisitEvent(const char* name, EventSlot& event) {

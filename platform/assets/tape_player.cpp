@@ -34,7 +34,7 @@ void TapePlayer::VisitAsset(const char* name, AssetSlot& slot) {
 void TapePlayer::VisitTemplate(const char* name, TemplateRef& value) {
   const FieldTape::TemplateValue& recorded = Take<FieldTape::TemplateValue>(name);
   value.Reset(recorded.source);
-  value.SetPath(recorded.path);
+  value.SetSharedPath(recorded.path);
 }
 
 void TapePlayer::VisitEvent(const char* name, EventSlot& event) {

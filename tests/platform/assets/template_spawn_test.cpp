@@ -125,6 +125,31 @@ TEST_F(TemplateSpawnTest, ADumpedCopyLoadsBackAsTheSameTemplate) {
   EXPECT_EQ(grass->GetColor("_EmissionColor"), original->GetColor("_EmissionColor"));
 }
 
+// A big board has a template field per tile: copies hold one shared path text, and each still
+// names its file (and writes it back out) like a copy with its own string.
+TEST_F(TemplateSpawnTest, CopiesShareTheTextOfATemplateFieldsPath) {
+  MemoryAssetSource files;
+  files.Add("templates/burst.json", R"({"name": "Burst"})");
+  files.Add("templates/holder.json", R"({"name": "Holder", "components": [
+    {"type": "Probe", "fields": {"spawn": {"template": "templates/burst.json"}}}]})");
+  AssetLibrary library(files, TestRegistry());
+  auto holder = library.LoadTemplate("templates/holder.json");
+  const TemplateRef& first = ActiveScene().Spawn(*holder).GetComponent<Probe>()->spawn;
+  const TemplateRef& second = ActiveScene().Spawn(*holder).GetComponent<Probe>()->spawn;
+  EXPECT_EQ(first.Path(), "templates/burst.json");
+  EXPECT_EQ(second.Path(), "templates/burst.json");
+  EXPECT_EQ(first.SharedPath(), second.SharedPath());
+  EXPECT_EQ(first.Get(), library.LoadTemplate("templates/burst.json").get());
+
+  Probe& loose = ActiveScene().CreateObject("Loose").AddComponent<Probe>();
+  loose.spawn = first;
+  EXPECT_EQ(SceneDumper(TestRegistry()).DumpObject(loose.GetSceneObject())["components"][0]["fields"]["spawn"]["template"],
+            "templates/burst.json");
+  loose.spawn.SetPath({});
+  EXPECT_EQ(loose.spawn.Path(), "");
+  EXPECT_EQ(first.Path(), "templates/burst.json");  // clearing one copy leaves the others
+}
+
 TEST_F(TemplateSpawnTest, TheDumperRefusesWhatAFileCannotSay) {
   SceneDumper dumper(TestRegistry());
   SceneObject& copy = ActiveScene().Spawn(*tile_);
