@@ -38,6 +38,7 @@ void WaterJet::OnStart() {
   shownBeams.reserve(4);  // a flight's two effects and a fading pair
   // A dry spell's gallons are cleared soon after take-off, long before the tank runs dry again.
   character->waterGallons.reserve(kGallonsPerDrySpell);
+  (void)GetScene().System<platform::SpawnPool>();  // made now, not at the first dry spell
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) {
     charController = parentCharacter->GetComponent<platform::CharacterCapsule>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/context_part.h"
@@ -12,7 +13,7 @@ namespace platform {
 // next scene's spawn pools build into it (a match after the first one allocates no gallon).
 struct LeftOverCopies : ContextPart {
   static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::LeftOverCopies;
-  std::vector<RecycledCopy> copies;
+  std::vector<std::unique_ptr<PooledCopy>> copies;
 };
 
 }  // namespace platform

@@ -15,4 +15,15 @@ struct RecycledCopy {
   std::vector<std::unique_ptr<Component>> components;  // in build order, object by object
 };
 
+class SceneTemplate;
+
+// A spawn pool's record of one copy: what it was made from, its objects while spawned, its
+// storage while spare. Records outlive their scene with the storage they hold.
+struct PooledCopy {
+  const SceneTemplate* source = nullptr;
+  std::vector<SceneObject*> objects;  // root first, in build order, while spawned
+  RecycledCopy storage;               // while spare
+  bool swept = false;                 // its components are no longer in the creation-order list
+};
+
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/scene/spawn_pool.h"
 
+#include <algorithm>
+
 #include "platform/scene/object_recycler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/left_over_copies.h"
@@ -62,13 +64,16 @@ size_t SpawnPool::SpareCopies(const SceneTemplate& source) const {
 }
 
 SpawnPool::~SpawnPool() {
-  std::vector<RecycledCopy>& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
-  for (Copy* copy : spare_) leftOver.push_back(std::move(copy->storage));
+  auto& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
   for (Copy* copy : spawned_) {
-    RecycledCopy storage;
-    if (ObjectRecycler::TakeBackAtEnd(scene_, *copy->source, copy->objects, storage)) {
-      leftOver.push_back(std::move(storage));
-    }
+    if (ObjectRecycler::TakeBackAtEnd(scene_, *copy->source, copy->objects, copy->storage)) spare_.push_back(copy);
+  }
+  // Whole records go, so the next scene's pool makes none for them.
+  for (auto& record : copies_) {
+    if (std::find(spare_.begin(), spare_.end(), record.get()) == spare_.end()) continue;
+    record->source = nullptr;  // templates may not outlive the scene; storage is matched by shape
+    record->objects.clear();
+    leftOver.push_back(std::move(record));
   }
 }
 
@@ -79,24 +84,38 @@ SpawnPool::Copy* SpawnPool::NewRecord() {
     return copy;
   }
   copies_.push_back(std::make_unique<Copy>());
+  ReserveLists();
+  return copies_.back().get();
+}
+
+void SpawnPool::ReserveLists() {
   // Every record fits in every list, so moving records between them never allocates.
   if (spare_.capacity() < copies_.size()) {
     spawned_.reserve(copies_.capacity());
     spare_.reserve(copies_.capacity());
     unused_.reserve(copies_.capacity());
   }
-  return copies_.back().get();
+}
+
+SpawnPool::SpawnPool(Scene& scene) : scene_(scene) {
+  // Room for the records earlier scenes left, taken over as spawns need them.
+  const size_t leftOver = EngineContext::Current().Part<LeftOverCopies>().copies.size();
+  copies_.reserve(leftOver);
+  spawned_.reserve(leftOver);
+  spare_.reserve(leftOver);
+  unused_.reserve(leftOver);
 }
 
 SpawnPool::Copy* SpawnPool::TakeLeftOver(const SceneTemplate& source) {
-  std::vector<RecycledCopy>& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
+  auto& leftOver = EngineContext::Current().Part<LeftOverCopies>().copies;
   for (size_t i = leftOver.size(); i-- > 0;) {
-    if (!source.FitsStorage(leftOver[i])) continue;
-    Copy* copy = NewRecord();
-    copy->storage = std::move(leftOver[i]);
-    copy->swept = true;  // never listed in this scene
+    if (!source.FitsStorage(leftOver[i]->storage)) continue;
+    copies_.push_back(std::move(leftOver[i]));
     if (i != leftOver.size() - 1) leftOver[i] = std::move(leftOver.back());
     leftOver.pop_back();
+    ReserveLists();
+    Copy* copy = copies_.back().get();
+    copy->swept = true;  // never listed in this scene
     return copy;
   }
   return nullptr;

@@ -21,7 +21,7 @@ class Transform;
 // but its Get() may show the next copy.
 class SpawnPool : public SceneSystem {
  public:
-  explicit SpawnPool(Scene& scene) : scene_(scene) {}
+  explicit SpawnPool(Scene& scene);
   // Runs while the scene ends: hands the storage of every copy, spare or spawned, to the engine
   // context for the next scene's pool.
   ~SpawnPool() override;
@@ -38,17 +38,13 @@ class SpawnPool : public SceneSystem {
   void EndFrame() override;
 
  private:
-  struct Copy {
-    const SceneTemplate* source = nullptr;
-    std::vector<SceneObject*> objects;  // root first, in build order, while spawned
-    RecycledCopy storage;               // while spare
-    bool swept = false;                 // its components are no longer in the creation-order list
-  };
+  using Copy = PooledCopy;
 
   Copy* TakeSpare(const SceneTemplate& source);
   // A record holding storage an earlier scene left that fits `source`; nullptr when none.
   Copy* TakeLeftOver(const SceneTemplate& source);
   Copy* NewRecord();
+  void ReserveLists();
   void ListObjects(SceneObject& root, std::vector<SceneObject*>& out);
 
   Scene& scene_;
