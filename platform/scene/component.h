@@ -79,6 +79,7 @@ class Component : public Object {
 
   SceneObject* object_ = nullptr;
   uint16_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
+  uint32_t listIndex_ = 0;    // place in the scene's creation-order list, kept by its sweeps
   uint8_t unusedTicks_ = 0;
   uint8_t inTickLists_ = 0;  // which per-hook lists hold this component (same bits)
   bool enabled_ = true;

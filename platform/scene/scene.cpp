@@ -102,6 +102,7 @@ void Scene::EndBatch() {
 }
 
 void Scene::RegisterComponent(Component& component) {
+  component.listIndex_ = static_cast<uint32_t>(components_.size());
   components_.push_back(&component);
   JoinTickLists(component);
   if (batchDepth_ > 0) {
@@ -304,6 +305,9 @@ void Scene::DestroyComponentNow(Component& component) {
   if (component.created_) CallSafely(component, &Component::OnDestroy);
   component.alive_ = false;
   component.MarkDestroyed();
+  if (deadComponents_ == 0 || component.listIndex_ < firstDeadComponent_) {
+    firstDeadComponent_ = component.listIndex_;
+  }
   ++deadComponents_;
 }
 
@@ -360,7 +364,14 @@ void Scene::EndFrame(double sceneTime) {
 }
 
 void Scene::SweepDeadComponents() const {
-  std::erase_if(components_, [](const Component* c) { return !c->alive_; });
+  size_t kept = firstDeadComponent_;
+  for (size_t i = firstDeadComponent_; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (!component->alive_) continue;
+    component->listIndex_ = static_cast<uint32_t>(kept);
+    components_[kept++] = component;
+  }
+  components_.resize(kept);
   deadComponents_ = 0;
 }
 

@@ -151,6 +151,9 @@ class Scene {
   // gather to make one sweep cheap per destroyed component, or someone asks for the live list.
   mutable std::vector<Component*> components_;
   mutable size_t deadComponents_ = 0;
+  // No component before this place in the creation-order list is dead, so a sweep starts here:
+  // one that follows a destroyed copy made late costs the list's tail, not the whole scene.
+  mutable size_t firstDeadComponent_ = 0;
   // Per-hook lists: a component leaves a list once it showed it does not use that hook.
   std::vector<Component*> physicsTicks_;
   std::vector<Component*> frameTicks_;

@@ -90,5 +90,32 @@ TEST_F(DestroySweepTest, LiveListsAndLookupsLeaveOutTheDestroyedBeforeAnySweep) 
   EXPECT_EQ(Frame(), std::vector<std::string>{"9"});
 }
 
+TEST_F(DestroySweepTest, SweepsThatFollowEachOtherDropEveryDestroyedOneWhereverItStood) {
+  // A sweep starts at the earliest destroyed place; destroys made after a sweep, late then early
+  // in the list, must both be found by the next one.
+  const std::vector<std::vector<int>> rounds = {{7}, {8, 2}, {9}, {0, 5}};
+  std::vector<Component*> expected(tickers.begin(), tickers.end());
+  for (const std::vector<int>& round : rounds) {
+    for (int index : round) {
+      scene.Destroy(*tickers[static_cast<size_t>(index)]);
+      std::erase(expected, tickers[static_cast<size_t>(index)]);
+    }
+    Frame();
+    EXPECT_EQ(scene.LiveComponents(), expected);
+  }
+  // Components made after the sweeps take places of their own and leave cleanly too.
+  SceneObject& late = scene.CreateObject("late");
+  Ticker& added = late.AddComponent<Ticker>(log, "late");
+  scene.Destroy(*tickers[1]);
+  std::erase(expected, tickers[1]);
+  expected.push_back(&added);
+  Frame();
+  EXPECT_EQ(scene.LiveComponents(), expected);
+  scene.Destroy(added);
+  expected.pop_back();
+  Frame();
+  EXPECT_EQ(scene.LiveComponents(), expected);
+}
+
 }  // namespace
 }  // namespace platform
