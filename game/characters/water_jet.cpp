@@ -91,15 +91,16 @@ void WaterJet::CreateWaterJet() {
   // goes without it.
   if (!waterJetTemplate || GetScene().Headless()) return;
   const platform::Transform& nozzle = FirePoint ? FirePoint->GetTransform() : GetTransform();
+  // Beams are only named through Refs once gone, so a lingered-out one's storage serves the next.
   platform::SceneObject& beam =
-      GetScene().Spawn(*waterJetTemplate, nozzle.Position(), nozzle.Rotation());
+      platform::SpawnPool::Spawn(GetScene(), *waterJetTemplate, nozzle.Position(), nozzle.Rotation());
   beam.GetTransform().SetParent(&GetTransform(), true);
 
   LaserScript = nullptr;
   LaserScript2 = nullptr;
-  std::vector<platform::WaterBeamEffect*> effects;
-  beam.GetComponentsInChildren(effects, true);
-  for (platform::WaterBeamEffect* effect : effects) {
+  beamScratch.clear();
+  beam.GetComponentsInChildren(beamScratch, true);
+  for (platform::WaterBeamEffect* effect : beamScratch) {
     shownBeams.emplace_back(effect);
     if (effect->kind == platform::WaterBeamEffect::Kind::Stream && !LaserScript) {
       LaserScript = effect;

@@ -89,6 +89,7 @@ class WaterJet : public platform::Component {
   platform::Ref<platform::BlobShadow> shadow;  // on the character's root, if it has one
   // Every beam effect it spawned that may still show (the current flight's, a fading one).
   std::vector<platform::Ref<platform::WaterBeamEffect>> shownBeams;
+  std::vector<platform::WaterBeamEffect*> beamScratch;  // a new beam's effects, reused
 };
 
 }  // namespace game

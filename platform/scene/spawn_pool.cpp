@@ -12,8 +12,22 @@ SceneObject& SpawnPool::Spawn(Scene& scene, const SceneTemplate& source, Transfo
   return scene.System<SpawnPool>().Spawn(source, parent);
 }
 
+SceneObject& SpawnPool::Spawn(Scene& scene, const SceneTemplate& source, const Vec3& position, const Quat& rotation,
+                              Transform* parent) {
+  const Placement placement{position, rotation};
+  return scene.System<SpawnPool>().SpawnPlaced(source, parent, &placement);
+}
+
 SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
-  if (!source.Rebuilds()) return scene_.Spawn(source, parent);
+  return SpawnPlaced(source, parent, nullptr);
+}
+
+SceneObject& SpawnPool::SpawnPlaced(const SceneTemplate& source, Transform* parent, const Placement* placement) {
+  const auto spawnAnew = [&]() -> SceneObject& {
+    return placement ? scene_.Spawn(source, placement->position, placement->rotation, parent)
+                     : scene_.Spawn(source, parent);
+  };
+  if (!source.Rebuilds()) return spawnAnew();
   Copy* copy = TakeSpare(source);
   if (!copy) copy = TakeLeftOver(source);
   SceneObject* root = nullptr;
@@ -28,6 +42,7 @@ SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
     scene_.BeginBatch();
     try {
       root = &source.Rebuild(scene_, parent, copy->storage);
+      if (placement) root->GetTransform().SetPositionAndRotation(placement->position, placement->rotation);
     } catch (...) {
       scene_.EndBatch();
       copy->storage.objects.clear();
@@ -39,7 +54,7 @@ SceneObject& SpawnPool::Spawn(const SceneTemplate& source, Transform* parent) {
   } else {
     copy = NewRecord();
     try {
-      root = &scene_.Spawn(source, parent);
+      root = &spawnAnew();
     } catch (...) {
       unused_.push_back(copy);
       throw;

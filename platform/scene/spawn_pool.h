@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/scene/recycled_copy.h"
 #include "platform/scene/scene_system.h"
 #include "platform/scene/scene_template.h"
@@ -29,6 +30,9 @@ class SpawnPool : public SceneSystem {
   // A copy of `source` under `parent`, as Scene::Spawn makes it, from `scene`'s pool.
   static SceneObject& Spawn(Scene& scene, const SceneTemplate& source, Transform* parent = nullptr);
   SceneObject& Spawn(const SceneTemplate& source, Transform* parent = nullptr);
+  // The same placed at `position` and `rotation`, as the matching Scene::Spawn.
+  static SceneObject& Spawn(Scene& scene, const SceneTemplate& source, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
 
   // Copies whose storage waits for the next spawn of `source`.
   size_t SpareCopies(const SceneTemplate& source) const;
@@ -40,6 +44,11 @@ class SpawnPool : public SceneSystem {
  private:
   using Copy = PooledCopy;
 
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  SceneObject& SpawnPlaced(const SceneTemplate& source, Transform* parent, const Placement* placement);
   Copy* TakeSpare(const SceneTemplate& source);
   // A record holding storage an earlier scene left that fits `source`; nullptr when none.
   Copy* TakeLeftOver(const SceneTemplate& source);
