@@ -81,16 +81,18 @@ TEST(MatchAllocations, FramesThatSpawnAndDestroyNothingAllocateNothing) {
 namespace {
 
 // Whole matches, from their first physics step to the end panel's fade (the verdict, the panels
-// and their tweens included): only frames that spawn or destroy objects allocate. The first match
-// of the process is played unmeasured: it fills the pools every scene shares (tween tasks,
-// routine frames).
+// and their tweens included): only frames that spawn or destroy objects allocate, headless and
+// drawn. The first match of each kind is played unmeasured: it fills the pools every scene shares
+// (tween tasks, routine frames, spawned copies' storage).
 TEST(MatchAllocations, WholeMatchesAllocateOnlyInFramesThatSpawnOrDestroy) {
   platform::Log::SetQuiet(true);
-  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    const bool warmUp = seed == 1u;
+  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
+    const bool warmUp = seed == 1u || seed == 6u;
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
     setup.seed = seed;
+    // The last two play as a drawn game does: effects and beams included.
+    setup.presentation = seed >= 6u;
     app::HeadlessGame game(setup);
     SpawnWatch& watch = game.Scenes().ActiveScene()->CreateObject("spawn watch").AddComponent<SpawnWatch>();
     // The first frame builds the board, the second runs the first physics step (the broad phase
