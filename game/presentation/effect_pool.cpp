@@ -2,6 +2,7 @@
 
 #include "platform/render/components/particle_effect.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/spawn_pool.h"
 
 namespace game {
 
@@ -44,7 +45,8 @@ EffectPool::Copy* EffectPool::IdleCopyOf(const platform::SceneTemplate& source) 
 }
 
 EffectPool::Copy& EffectPool::Spawn(const platform::SceneTemplate& source) {
-  platform::SceneObject& object = scene_.Spawn(source);
+  // Through the spawn pool: copies kept to a scene's end serve the next scene's bursts.
+  platform::SceneObject& object = platform::SpawnPool::Spawn(scene_, source);
   Copy copy;
   copy.source = &source;
   copy.object = platform::Ref<platform::SceneObject>(&object);
