@@ -75,7 +75,8 @@ bool HierarchyPrototype::Fits(std::span<SceneObject* const> objects) const {
     for (uint32_t c = 0; c < entry.componentCount; ++c) {
       const ComponentType* type = components_[entry.firstComponent + c].type;
       // Rebuilding makes each component anew as its exact type, in its own storage.
-      if (!type->recreate || std::type_index(typeid(*attached[c])) != type->type) return false;
+      const Component& component = *attached[c];
+      if (!type->recreate || std::type_index(typeid(component)) != type->type) return false;
     }
   }
   return true;
@@ -88,7 +89,8 @@ bool HierarchyPrototype::FitsStorage(const RecycledCopy& storage) const {
   for (const ObjectEntry& entry : objects_) {
     for (uint32_t c = entry.firstComponent; c < entry.firstComponent + entry.componentCount; ++c) {
       const ComponentType* type = components_[c].type;
-      if (!type->recreate || std::type_index(typeid(*storage.components[next++])) != type->type) return false;
+      const Component& component = *storage.components[next++];
+      if (!type->recreate || std::type_index(typeid(component)) != type->type) return false;
     }
   }
   return true;
