@@ -26,13 +26,27 @@ void JsonDocumentCache::KeepIfSeen(const std::string& text, std::shared_ptr<cons
   const size_t hash = TextHash{}(text);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (seen_.erase(hash) == 0) {
+    if (openLoads_ == 0) return;
+    const auto seen = seen_.find(hash);
+    if (seen == seen_.end()) {
       if (seen_.size() >= kMaxSeenTexts) seen_.clear();
-      seen_.insert(hash);
+      seen_.emplace(hash, sceneLoads_);
       return;
     }
+    if (seen->second == sceneLoads_) return;  // read again by the same load
+    seen_.erase(seen);
   }
   Keep(text, std::move(document));
+}
+
+void JsonDocumentCache::BeginSceneLoad() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (openLoads_++ == 0) ++sceneLoads_;
+}
+
+void JsonDocumentCache::EndSceneLoad() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (openLoads_ > 0) --openLoads_;
 }
 
 void JsonDocumentCache::Keep(const std::string& text, std::shared_ptr<const nlohmann::json> document) {

@@ -2,6 +2,7 @@
 
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
+#include "platform/assets/json_document_cache.h"
 #include "platform/assets/json_field_reader.h"
 #include "platform/assets/type_registry.h"
 #include "platform/loop/scene_manager.h"
@@ -10,6 +11,16 @@ namespace platform {
 namespace {
 
 std::string ListLocation(size_t index) { return "/scenes/" + std::to_string(index); }
+
+// Marks one scene load for the document cache however the load ends: files that a later load
+// reads again are kept parsed.
+class SceneLoadScope {
+ public:
+  SceneLoadScope() { JsonDocumentCache::Shared().BeginSceneLoad(); }
+  ~SceneLoadScope() { JsonDocumentCache::Shared().EndSceneLoad(); }
+  SceneLoadScope(const SceneLoadScope&) = delete;
+  SceneLoadScope& operator=(const SceneLoadScope&) = delete;
+};
 
 }  // namespace
 
@@ -31,6 +42,7 @@ int SceneList::Add(SceneManager& manager, const std::string& path, const std::st
                                  listPath, listLocation](Scene& scene) {
     AssetLibrary library(*source, *registry);
     try {
+      const SceneLoadScope loading;
       library.LoadScene(normalized, scene);
     } catch (const AssetError& failure) {
       // A scene that is missing or broken names the list entry that asked for it.

@@ -46,28 +46,40 @@ TEST_F(DocumentReloadTest, ARewrittenFileLoadsItsNewValues) {
   EXPECT_EQ(LoadedCount(), 1);
 }
 
-// A text read again is kept from then on, whichever source or path it comes from.
-TEST(JsonDocumentCacheTest, ATextReadAgainIsKeptWhateverSourceReadsIt) {
+// Two scene loads reading the same text share one document, whichever source or path it came
+// from; reads within one load, or outside any, keep nothing.
+TEST(JsonDocumentCacheTest, ATextIsKeptOnceASecondSceneLoadReadsIt) {
+  JsonDocumentCache cache;
+  StrictJsonParser::Failure failure;
+  const std::string text = R"({"shared": [1, 2, 3]})";
+  ASSERT_NE(cache.Parse(text, failure), nullptr);  // outside any load
+  cache.BeginSceneLoad();
+  cache.Parse(text, failure);
+  cache.Parse(text, failure);
+  cache.EndSceneLoad();
+  EXPECT_EQ(cache.Entries(), 0u) << "one load reading a file twice keeps nothing";
+  cache.BeginSceneLoad();
+  const auto kept = cache.Parse(text, failure);
+  cache.EndSceneLoad();
+  EXPECT_EQ(cache.Entries(), 1u);
+  EXPECT_EQ(cache.Parse(text, failure), kept);
+  EXPECT_EQ((*kept)["shared"][2], 3);
+}
+
+TEST(JsonDocumentCacheTest, LaterLoadsShareTheDocumentWhateverSourceReadsIt) {
   MemoryAssetSource first;
   MemoryAssetSource second;
-  const std::string text = R"({"shared": [1, 2, 3], "test": "read again"})";
+  const std::string text = R"({"shared": [1, 2, 3], "test": "scene list reloads"})";
   first.Add("a.json", text);
   second.Add("elsewhere/b.json", text);
   AssetLibrary one(first, TestRegistry());
   AssetLibrary two(second, TestRegistry());
-  one.ReadDocument("a.json");
-  const auto kept = two.ReadDocument("elsewhere/b.json");
-  EXPECT_EQ(one.ReadDocument("a.json"), kept);
-  EXPECT_EQ((*kept)["shared"][2], 3);
-}
-
-// A text read only once is not kept, so a single load holds no documents after it.
-TEST(JsonDocumentCacheTest, ATextReadOnceIsNotKept) {
-  JsonDocumentCache cache;
-  StrictJsonParser::Failure failure;
-  ASSERT_NE(cache.Parse(R"({"once": true})", failure), nullptr);
-  EXPECT_EQ(cache.Entries(), 0u);
-  EXPECT_EQ(cache.TextBytes(), 0u);
+  for (int load = 0; load < 2; ++load) {
+    JsonDocumentCache::Shared().BeginSceneLoad();
+    one.ReadDocument("a.json");
+    JsonDocumentCache::Shared().EndSceneLoad();
+  }
+  EXPECT_EQ(two.ReadDocument("elsewhere/b.json"), one.ReadDocument("a.json"));
 }
 
 // A refused text is not kept: every read reports it again, at the same place.
@@ -91,7 +103,12 @@ TEST(JsonDocumentCacheTest, KeepsTextsWithinItsBoundDroppingTheOldest) {
   const size_t padding = JsonDocumentCache::kMaxTextBytes / 3;
   const auto text = [&](int n) { return "{\"n\": " + std::to_string(n) + "}" + std::string(padding, ' '); };
   StrictJsonParser::Failure failure;
-  const auto read = [&](int n) { return cache.Parse(text(n), failure); };  // twice: kept
+  const auto read = [&](int n) {  // one scene load each: a text read twice is kept
+    cache.BeginSceneLoad();
+    auto document = cache.Parse(text(n), failure);
+    cache.EndSceneLoad();
+    return document;
+  };
   read(0);
   const auto oldest = read(0);
   ASSERT_NE(oldest, nullptr);
