@@ -94,6 +94,8 @@ bool ObjectRecycler::TakeBackAtEnd(Scene& scene, const SceneTemplate& source, st
   return true;
 }
 
+size_t ObjectRecycler::ParkedCount(const Scene& scene) { return scene.parked_.size(); }
+
 bool ObjectRecycler::DeadComponentsListed(const Scene& scene) { return scene.deadComponents_ > 0; }
 
 SceneObject& ObjectRecycler::Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,

@@ -34,6 +34,8 @@ class ObjectRecycler {
   // nothing taken, when a part of it is not found there or it no longer fits `source`.
   static bool TakeBackAtEnd(Scene& scene, const SceneTemplate& source, std::span<SceneObject* const> objects,
                             RecycledCopy& into);
+  // How many destroyed objects the scene keeps parked (it changes when objects are destroyed).
+  static size_t ParkedCount(const Scene& scene);
   // True while a destroyed component may still be listed in the scene's creation order; a
   // component taken back must not be listed again before that list is swept.
   static bool DeadComponentsListed(const Scene& scene);

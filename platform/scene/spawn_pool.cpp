@@ -154,6 +154,14 @@ void SpawnPool::ListObjects(SceneObject& root, std::vector<SceneObject*>& out) {
 }
 
 void SpawnPool::EndFrame() {
+  if (ObjectRecycler::ParkedCount(scene_) != parkedSeen_ || waiting_) TakeBackDestroyed();
+  if (!ObjectRecycler::DeadComponentsListed(scene_)) {
+    for (Copy* spare : spare_) spare->swept = true;
+  }
+}
+
+void SpawnPool::TakeBackDestroyed() {
+  waiting_ = false;
   for (size_t i = 0; i < spawned_.size();) {
     Copy* copy = spawned_[i];
     if (copy->objects.front()->IsAlive()) {
@@ -162,6 +170,7 @@ void SpawnPool::EndFrame() {
     }
     const ObjectRecycler::Verdict verdict = ObjectRecycler::Check(scene_, copy->objects);
     if (verdict == ObjectRecycler::Verdict::NotYet) {
+      waiting_ = true;
       ++i;
       continue;
     }
@@ -176,9 +185,7 @@ void SpawnPool::EndFrame() {
     spawned_[i] = spawned_.back();
     spawned_.pop_back();
   }
-  if (!ObjectRecycler::DeadComponentsListed(scene_)) {
-    for (Copy* spare : spare_) spare->swept = true;
-  }
+  parkedSeen_ = ObjectRecycler::ParkedCount(scene_);
 }
 
 }  // namespace platform

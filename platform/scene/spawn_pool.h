@@ -54,6 +54,7 @@ class SpawnPool : public SceneSystem {
   Copy* TakeLeftOver(const SceneTemplate& source);
   Copy* NewRecord();
   void ReserveLists();
+  void TakeBackDestroyed();
   void ListObjects(SceneObject& root, std::vector<SceneObject*>& out);
 
   Scene& scene_;
@@ -61,6 +62,9 @@ class SpawnPool : public SceneSystem {
   std::vector<Copy*> spawned_;
   std::vector<Copy*> spare_;
   std::vector<Copy*> unused_;  // records whose copy was left to the scene
+  // The spawned copies are looked at only after something was destroyed, or while one waits.
+  size_t parkedSeen_ = 0;
+  bool waiting_ = false;
 };
 
 }  // namespace platform
