@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,7 +92,12 @@ std::string Describe(const std::optional<RayHit>& hit) {
          std::to_string(hit->distance);
 }
 
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+// memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.
+uint32_t Bits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // Same collider, user data, and distance, point and normal to the bit (a -0 is not a +0).
 void ExpectSameHit(const std::optional<RayHit>& column, const std::optional<RayHit>& walked) {
