@@ -4,12 +4,13 @@
 
 namespace platform {
 
-SceneObject& LoadedTemplate::Build(Scene& scene, Transform* parent) const {
+template <typename Instantiate>
+SceneObject& LoadedTemplate::BuildWithScratch(Instantiate instantiate) const {
   // Taken out while in use, so a build started from inside a build gets a list of its own.
   std::vector<SceneObject*> built;
   built.swap(scratch_);
   try {
-    prototype_.Instantiate(scene, parent, built);
+    instantiate(built);
   } catch (...) {
     built.swap(scratch_);
     throw;
@@ -19,18 +20,13 @@ SceneObject& LoadedTemplate::Build(Scene& scene, Transform* parent) const {
   return root;
 }
 
+SceneObject& LoadedTemplate::Build(Scene& scene, Transform* parent) const {
+  return BuildWithScratch([&](std::vector<SceneObject*>& built) { prototype_.Instantiate(scene, parent, built); });
+}
+
 SceneObject& LoadedTemplate::Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const {
-  std::vector<SceneObject*> built;
-  built.swap(scratch_);
-  try {
-    prototype_.Reinstantiate(scene, parent, storage, built);
-  } catch (...) {
-    built.swap(scratch_);
-    throw;
-  }
-  SceneObject& root = *built.front();
-  built.swap(scratch_);
-  return root;
+  return BuildWithScratch(
+      [&](std::vector<SceneObject*>& built) { prototype_.Reinstantiate(scene, parent, storage, built); });
 }
 
 }  // namespace platform

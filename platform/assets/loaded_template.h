@@ -25,6 +25,10 @@ class LoadedTemplate final : public SceneTemplate {
   const HierarchyPrototype& Prototype() const { return prototype_; }
 
  private:
+  // Runs `instantiate(built)` with the reused list and hands back the root it built.
+  template <typename Instantiate>
+  SceneObject& BuildWithScratch(Instantiate instantiate) const;
+
   std::string path_;
   HierarchyPrototype prototype_;
   mutable std::vector<SceneObject*> scratch_;  // reused by every build
