@@ -43,18 +43,22 @@ void ObjectRecycler::TakeBack(Scene& scene, std::span<SceneObject* const> object
   into.components.clear();
   for (SceneObject* object : objects) {
     auto parked = FindParked(scene.parked_, object);
-    into.objects.push_back(std::move(*parked));
+    std::unique_ptr<SceneObject> storage = std::move(*parked);
     *parked = std::move(scene.parked_.back());
     scene.parked_.pop_back();
-    // Dead already; no handle at all keeps the storage from ever releasing a slot it left.
-    object->handle_ = {};
-    object->transform_.handle_ = {};
-    for (auto& component : object->components_) {
-      component->handle_ = {};
-      into.components.push_back(std::move(component));
-    }
-    object->components_.clear();
+    MoveIntoStorage(std::move(storage), into);
   }
+}
+
+void ObjectRecycler::MoveIntoStorage(std::unique_ptr<SceneObject> object, RecycledCopy& into) {
+  object->handle_ = {};
+  object->transform_.handle_ = {};
+  for (auto& component : object->components_) {
+    component->handle_ = {};
+    into.components.push_back(std::move(component));
+  }
+  object->components_.clear();
+  into.objects.push_back(std::move(object));
 }
 
 bool ObjectRecycler::TakeBackAtEnd(Scene& scene, const SceneTemplate& source, std::span<SceneObject* const> objects,
@@ -77,19 +81,13 @@ bool ObjectRecycler::TakeBackAtEnd(Scene& scene, const SceneTemplate& source, st
   for (SceneObject* object : objects) {
     auto& list = *owner(object);
     auto found = std::find_if(list.begin(), list.end(), [object](const auto& entry) { return entry.get() == object; });
-    into.objects.push_back(std::move(*found));
+    std::unique_ptr<SceneObject> storage = std::move(*found);
     *found = std::move(list.back());
     list.pop_back();
     if (&list == &scene.objects_ && found != list.end()) (*found)->sceneIndex_ = static_cast<size_t>(found - list.begin());
     object->transform_.children_.clear();  // the links of a scene being freed
     object->transform_.parent_ = nullptr;
-    object->handle_ = {};
-    object->transform_.handle_ = {};
-    for (auto& component : object->components_) {
-      component->handle_ = {};
-      into.components.push_back(std::move(component));
-    }
-    object->components_.clear();
+    MoveIntoStorage(std::move(storage), into);
   }
   return true;
 }

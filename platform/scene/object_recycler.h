@@ -44,6 +44,11 @@ class ObjectRecycler {
   // object's list room is kept.
   static SceneObject& Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,
                                const std::string& tag, Transform* parent);
+
+ private:
+  // Moves a dead object and its components into `into`, clearing their handles: no storage
+  // kept for reuse may ever release a handle slot it no longer holds.
+  static void MoveIntoStorage(std::unique_ptr<SceneObject> object, RecycledCopy& into);
 };
 
 }  // namespace platform
