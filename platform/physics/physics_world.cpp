@@ -149,6 +149,8 @@ void PhysicsWorld::ReserveAdditional(size_t count) {
   const size_t slots = colliders_.size() + count - reused + ReserveHeadroom(count);
   colliders_.reserve(slots);
   hot_.reserve(slots);
+  // Any of them may be destroyed in play: the free list holds them all without growing then.
+  freeSlots_.reserve(slots);
   // Every new collider is listed until the next step.
   changed_.reserve(changed_.size() + count + ReserveHeadroom(count));
 }
@@ -212,11 +214,14 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     slot.overlapPairs = 0;
   }
   if (slot.blockers >= 0) {
-    freeBlockerCaches_.push_back(slot.blockers);
+    freeBlockerCaches_.push_back(slot.blockers);  // has room: see BlockerCacheOf
     slot.blockers = -1;
   }
   hot_[id.index].alive = false;
   if (++slot.generation == 0) slot.generation = 1;
+  // The free list takes room for every slot at once, when the slots grew, rather than a little
+  // at a time in the frames that destroy.
+  if (freeSlots_.size() == freeSlots_.capacity()) freeSlots_.reserve(colliders_.capacity());
   freeSlots_.push_back(id.index);
   --liveCount_;
 }
@@ -403,6 +408,8 @@ PhysicsWorld::BlockerCache& PhysicsWorld::BlockerCacheOf(uint32_t mover) {
     } else {
       slot.blockers = static_cast<int32_t>(blockerCaches_.size());
       blockerCaches_.emplace_back().items.reserve(kBlockerCacheReserve);
+      // Room to free every cache, so a destroyed mover's cache goes back without allocating.
+      freeBlockerCaches_.reserve(blockerCaches_.capacity());
     }
     blockerCaches_[static_cast<size_t>(slot.blockers)].version = 0;  // never filled
   }

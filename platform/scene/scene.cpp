@@ -19,6 +19,20 @@ void ReportHookError(const Component& component, const char* what) {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {
   if (!ActiveScene()) ActiveScene() = this;
+  ReserveDestroyRoom();
+}
+
+// A match destroys a few dozen objects in its busiest frame and parks a few hundred in all: with
+// this room taken up front, the frames that destroy do not grow the queues one doubling at a time.
+void Scene::ReserveDestroyRoom() {
+  constexpr size_t kQueueRoom = 64;
+  constexpr size_t kParkedRoom = 512;
+  destroyQueue_.reserve(kQueueRoom);
+  destroyingObjects_.reserve(kQueueRoom);
+  componentDestroyQueue_.reserve(kQueueRoom);
+  destroyingComponents_.reserve(kQueueRoom);
+  delayedDestroys_.reserve(kQueueRoom);
+  parked_.reserve(kParkedRoom);
 }
 
 Scene::~Scene() {

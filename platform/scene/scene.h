@@ -131,6 +131,7 @@ class Scene {
   void DisableComponent(Component& component);
   void Dispatch(Hook hook);
   std::vector<Component*>& TickList(Hook hook);
+  void ReserveDestroyRoom();
   // Puts an active, enabled component back into the tick lists of the hooks it uses.
   void JoinTickLists(Component& component);
   void CallSafely(Component& component, void (Component::*hook)());
