@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/physics/left_over_grids.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -118,6 +120,16 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   mobiles_.reserve(kMaxMobiles);
   touchingContacts_.reserve(kContactScratch);
   capsuleContacts_.reserve(kContactScratch);
+  // The grids' cells grow where colliders crowd; the lists an ended world left keep that room.
+  LeftOverGrids& leftOver = EngineContext::Current().Part<LeftOverGrids>();
+  grid_.AdoptCells(std::move(leftOver.solidCells));
+  triggerGrid_.AdoptCells(std::move(leftOver.triggerCells));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  LeftOverGrids& leftOver = EngineContext::Current().Part<LeftOverGrids>();
+  leftOver.solidCells = grid_.TakeCells();
+  leftOver.triggerCells = triggerGrid_.TakeCells();
 }
 
 // --- Colliders ---------------------------------------------------------------------------

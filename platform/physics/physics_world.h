@@ -36,6 +36,8 @@ class PhysicsWorld {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   explicit PhysicsWorld(const PhysicsSettings& settings = PhysicsSettings{});
+  // Leaves its grids' cell lists to the next world made in this engine context.
+  ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

@@ -20,12 +20,29 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
   cellsZ_ = std::min(count(depth), kMaxCells / cellsX_);
   maxX_ = minX_ + static_cast<float>(cellsX_) * cellSize_;
   maxZ_ = minZ_ + static_cast<float>(cellsZ_) * cellSize_;
-  cells_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), {});
+  // Lists the grid already has keep the room they grew to, so a rebuild (or a grid that adopted
+  // an ended one's lists) refills them without allocating.
+  cells_.resize(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_));
   // Every cell starts with room, so the first collider that wanders into an empty one does not
   // allocate in the middle of a step.
-  for (std::vector<uint32_t>& cell : cells_) cell.reserve(kCellHeadroom + 1);
+  for (std::vector<uint32_t>& cell : cells_) {
+    cell.clear();
+    cell.reserve(kCellHeadroom + 1);
+  }
   outside_.clear();
   outside_.reserve(kCellHeadroom + 1);
+}
+
+std::vector<std::vector<uint32_t>> UniformGrid::TakeCells() {
+  cellsX_ = cellsZ_ = 0;
+  maxX_ = minX_ - 1.0f;
+  maxZ_ = minZ_ - 1.0f;
+  outside_.clear();
+  return std::move(cells_);
+}
+
+void UniformGrid::AdoptCells(std::vector<std::vector<uint32_t>> cells) {
+  if (cells_.empty()) cells_ = std::move(cells);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {

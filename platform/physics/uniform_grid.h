@@ -60,6 +60,12 @@ class UniformGrid {
   template <typename VisitCell>
   void ForEachInColumn(float x, float z, float maxDistance, VisitCell&& visitCell) const;
 
+  // Hands the cell lists, room included, to another grid (see AdoptCells) and leaves this one
+  // without cells until its next Reset.
+  std::vector<std::vector<uint32_t>> TakeCells();
+  // Takes lists another grid let go of, for its next Reset to reuse; only while it has none.
+  void AdoptCells(std::vector<std::vector<uint32_t>> cells);
+
   static constexpr int kMaxCells = 1 << 16;
   // Free slots a cell keeps after each new collider, for moving colliders passing through.
   static constexpr size_t kCellHeadroom = 8;
