@@ -85,6 +85,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
+  bool queuedToStart_ = false;  // the scene's start queue may still name it
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
   bool alive_ = true;             // cleared when destruction takes effect

@@ -27,8 +27,8 @@ ObjectRecycler::Verdict ObjectRecycler::Check(const Scene& scene, std::span<Scen
     if (object->IsAlive() || FindParked(parked, object) == parked.end()) return Verdict::Never;
     for (const auto& component : object->components_) {
       if (component->alive_) return Verdict::Never;
-      // Made but not started: it may still wait in the start queue.
-      if (component->created_ && !component->started_) return Verdict::Never;
+      // Made but never started: the start queue drops it at its next pass.
+      if (component->queuedToStart_) verdict = Verdict::NotYet;
       // A tick list drops a dead component (and clears its bit) when it next walks.
       if (component->inTickLists_ != 0) verdict = Verdict::NotYet;
     }

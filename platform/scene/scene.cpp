@@ -142,6 +142,7 @@ void Scene::CallSafely(Component& component, void (Component::*hook)()) {
 void Scene::CreateComponent(Component& component) {
   if (component.created_) return;
   component.created_ = true;
+  component.queuedToStart_ = true;
   pendingStart_.push_back(&component);
   startMayBeDue_ = true;
   CallSafely(component, &Component::OnCreate);
@@ -180,9 +181,11 @@ void Scene::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     startScratch_.swap(pendingStart_);
     for (Component* component : startScratch_) {
+      component->queuedToStart_ = false;
       if (component->started_) continue;
       if (!component->alive_) continue;
       if (!component->IsActiveAndEnabled()) {
+        component->queuedToStart_ = true;
         pendingStart_.push_back(component);  // starts when it is first active
         continue;
       }

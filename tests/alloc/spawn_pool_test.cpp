@@ -166,4 +166,23 @@ TEST(SpawnPool, ACopyWithAPartStillInUseIsLeftToTheScene) {
   EXPECT_NE(&next.GetTransform(), &model);
 }
 
+// A copy destroyed before its components ever started waits until the start queue has let go of
+// them, then its storage serves the next spawn like any other destroyed copy's.
+TEST(SpawnPool, ACopyDestroyedBeforeItStartedIsTakenBackOnceTheStartQueueDropsIt) {
+  ScopedEngineContext context;
+  GallonScene world;
+  Scene& scene = world.Active();
+  SceneObject& gallon = SpawnPool::Spawn(scene, world.Gallon());
+  scene.DestroyImmediate(gallon);
+  world.RunFrames(3);
+  auto& pool = scene.System<SpawnPool>();
+  EXPECT_EQ(pool.SpareCopies(world.Gallon()), 1u);
+  SceneObject& next = SpawnPool::Spawn(scene, world.Gallon());
+  EXPECT_EQ(&next, &gallon) << "built into the destroyed copy's storage";
+  world.RunFrames(2);
+  EXPECT_TRUE(next.IsAlive());
+  EXPECT_EQ(pool.SpareCopies(world.Gallon()), 0u);
+}
+
 }  // namespace
+
