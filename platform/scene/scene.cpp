@@ -5,6 +5,7 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/core/log.h"
+#include "platform/scene/left_over_names.h"
 
 namespace platform {
 namespace {
@@ -20,6 +21,7 @@ void ReportHookError(const Component& component, const char* what) {
 Scene::Scene(std::string name) : name_(std::move(name)) {
   if (!ActiveScene()) ActiveScene() = this;
   ReserveDestroyRoom();
+  names_ = std::move(EngineContext::Current().Part<LeftOverNames>().names);
 }
 
 // A match destroys a few dozen objects in its busiest frame and parks a few hundred in all: with
@@ -37,6 +39,9 @@ void Scene::ReserveDestroyRoom() {
 
 Scene::~Scene() {
   DestroyAll();
+  // Every object is gone: nothing names the kept names any more.
+  LeftOverNames& leftOver = EngineContext::Current().Part<LeftOverNames>();
+  if (leftOver.names.empty()) leftOver.names = std::move(names_);
   if (ActiveScene() == this) ActiveScene() = nullptr;
 }
 

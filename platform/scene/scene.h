@@ -71,7 +71,8 @@ class Scene {
 
   RoutineScheduler& Routines() { return routines_; }
 
-  // The scene's one copy of an object name or tag; it lives as long as the scene.
+  // The scene's one copy of an object name or tag; it lives at least as long as the scene (the
+  // next scene of the engine context takes over the names an ended one kept).
   const std::string& KeepName(std::string name) { return *names_.insert(std::move(name)).first; }
 
   // Transforms that track physics and moved since the collision layer last looked. The caller

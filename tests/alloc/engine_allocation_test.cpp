@@ -1,9 +1,12 @@
 // After warm-up, ticking components and resuming routines allocates nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "allocation_counter.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/loop/scene_manager.h"
+#include "platform/core/scoped_engine_context.h"
 #include "platform/scene/scene.h"
 
 namespace {
@@ -57,4 +60,18 @@ TEST(EngineAllocations, TheCounterSeesAHeapAllocation) {
   EXPECT_EQ(window.Allocations(), 1u);
 }
 
+// A match's objects carry the same names scene after scene: the next scene of the engine context
+// keeps them without allocating again.
+TEST(EngineAllocations, ANameAnEndedSceneKeptIsKeptAgainWithoutAllocating) {
+  platform::ScopedEngineContext context;
+  { platform::Scene("first").CreateObject("gallon"); }
+  platform::Scene second("second");
+  std::string name = "gallon";
+  alloc_test::AllocationWindow window;
+  const std::string& kept = second.KeepName(std::move(name));
+  EXPECT_EQ(window.Allocations(), 0u);
+  EXPECT_EQ(kept, "gallon");
+}
+
 }  // namespace
+
