@@ -45,16 +45,23 @@ Vec3 RandomSpotOnBoard(Random& random, int count, float height) {
               random.Range(0.0f, (count - 1.0f) * game::kRowPitch)};
 }
 
-// The nozzle ray: straight down from a flying character onto the tile layer. The second
-// argument 0 sends the same rays through the general grid walk instead of the column path.
-void BM_RaycastDownOntoBoard(benchmark::State& state) {
+// A board of `state.range(0)` tiles a side, rays on the column path unless `state.range(1)` is 0,
+// and 256 ray origins above the board.
+std::vector<Vec3> BuildRayBoard(PhysicsWorld& world, const benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  PhysicsWorld world;
   BuildBoard(world, count);
   world.SetColumnRays(state.range(1) != 0);
   Random random(3);
   std::vector<Vec3> origins;
   for (int i = 0; i < 256; ++i) origins.push_back(RandomSpotOnBoard(random, count, 2.0f));
+  return origins;
+}
+
+// The nozzle ray: straight down from a flying character onto the tile layer. The second
+// argument 0 sends the same rays through the general grid walk instead of the column path.
+void BM_RaycastDownOntoBoard(benchmark::State& state) {
+  PhysicsWorld world;
+  const std::vector<Vec3> origins = BuildRayBoard(world, state);
   size_t next = 0;
   for (auto _ : state) {
     auto hit = world.Raycast(origins[next], math::kDown, PhysicsWorld::kInfinity, 1u << kTileLayer);
@@ -71,13 +78,8 @@ BENCHMARK(BM_RaycastDownOntoBoard)
 
 // The nozzle's look-down as the game casts it: one walk for the tile layer and for anything.
 void BM_RaycastEachDownOntoBoard(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
   PhysicsWorld world;
-  BuildBoard(world, count);
-  world.SetColumnRays(state.range(1) != 0);
-  Random random(3);
-  std::vector<Vec3> origins;
-  for (int i = 0; i < 256; ++i) origins.push_back(RandomSpotOnBoard(random, count, 2.0f));
+  const std::vector<Vec3> origins = BuildRayBoard(world, state);
   const uint32_t masks[2] = {1u << kTileLayer, PhysicsWorld::kAllLayers};
   std::optional<RayHit> hits[2];
   size_t next = 0;

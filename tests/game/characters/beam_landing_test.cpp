@@ -2,40 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/components/box_collider.h"
-#include "platform/physics/components/capsule_collider.h"
 #include "platform/render/components/water_beam_effect.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
+#include "tests/game/characters/hover_over_ground.h"
 
 namespace game {
 namespace {
 
 using platform::Vec3;
 
-// Ground with its top at 0.5 and a hovering character whose capsule reaches below the beam
-// hanging from it. The water falls past the character itself, triggers and the UI layer.
-platform::SceneObject& AddBox(platform::Scene& scene, const char* name, const Vec3& at,
-                              const Vec3& size, bool isTrigger = false) {
-  platform::SceneObject& box = scene.CreateObject(name);
-  box.GetTransform().SetPosition(at);
-  platform::BoxCollider& collider = box.AddComponent<platform::BoxCollider>();
-  collider.size = size;
-  collider.isTrigger = isTrigger;
-  collider.RefreshShape();
-  return box;
-}
+using hover_test::AddBox;
 
+// A beam hanging from the hovering character, above the bottom of its capsule. The water falls
+// past the character itself, triggers and the UI layer.
 class BeamLandingTest : public testing_support::SceneFixture {
  protected:
   void Build(platform::Scene& scene) {
-    AddBox(scene, "ground", Vec3(0.0f, 0.25f, 0.0f), Vec3(10.0f, 0.5f, 10.0f));
-    platform::SceneObject& character = scene.CreateObject("character");
-    character.GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
-    platform::CapsuleCollider& capsule = character.AddComponent<platform::CapsuleCollider>();
-    capsule.radius = 0.4f;
-    capsule.height = 2.0f;
+    platform::SceneObject& character = hover_test::AddGroundAndHoveringCharacter(scene, "ground");
     beam = &scene.CreateObject("beam", &character.GetTransform()).GetTransform();
     beam->SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
   }

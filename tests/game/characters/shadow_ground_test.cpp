@@ -4,12 +4,11 @@
 
 #include <limits>
 
-#include "platform/physics/components/box_collider.h"
-#include "platform/physics/components/capsule_collider.h"
 #include "platform/render/components/blob_shadow.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
+#include "tests/game/characters/hover_over_ground.h"
 
 namespace game {
 namespace {
@@ -18,28 +17,14 @@ using platform::Vec3;
 
 constexpr float kNothing = -std::numeric_limits<float>::infinity();
 
-platform::SceneObject& AddBox(platform::Scene& scene, const char* name, const Vec3& at,
-                              const Vec3& size, bool isTrigger = false) {
-  platform::SceneObject& box = scene.CreateObject(name);
-  box.GetTransform().SetPosition(at);
-  platform::BoxCollider& collider = box.AddComponent<platform::BoxCollider>();
-  collider.size = size;
-  collider.isTrigger = isTrigger;
-  collider.RefreshShape();
-  return box;
-}
+using hover_test::AddBox;
 
 // A tile with its top at 0.5 under a hovering character whose own capsule reaches below its
 // bottom; the shadow looks past the character itself, triggers and the UI layer.
 class ShadowGroundTest : public testing_support::SceneFixture {
  protected:
   void Build(platform::Scene& scene) {
-    AddBox(scene, "tile", Vec3(0.0f, 0.25f, 0.0f), Vec3(10.0f, 0.5f, 10.0f));
-    character = &scene.CreateObject("character");
-    character->GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
-    platform::CapsuleCollider& capsule = character->AddComponent<platform::CapsuleCollider>();
-    capsule.radius = 0.4f;
-    capsule.height = 2.0f;
+    character = &hover_test::AddGroundAndHoveringCharacter(scene, "tile");
     shadow = &character->AddComponent<platform::BlobShadow>();
     shadow->heightOffset = -0.5f;
   }
