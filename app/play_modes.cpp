@@ -114,6 +114,8 @@ int RunShotOfMatch(const ShotCommand& command) {
     setup.assetFolder = GameSetup::DefaultAssetFolder();
     setup.seed = command.seed;
     setup.overrides.level = command.level;
+    // The picture shows what a player sees: bobbing pickups, beams, effects and shadows' ground.
+    setup.presentation = true;
     HeadlessGame game(setup);
     options.scenes = &game.Scenes();
     options.loop = &game.Loop();
