@@ -78,8 +78,10 @@ class Component : public Object {
   static constexpr uint8_t kUnusedLateFrame = 4;
 
   SceneObject* object_ = nullptr;
-  uint16_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
+  // The 4-byte field comes first so the small ones after it pack without padding (a big board
+  // holds tens of thousands of components).
   uint32_t listIndex_ = 0;    // place in the scene's creation-order list, kept by its sweeps
+  uint16_t classNumber_ = 0;  // set by ComponentClass on the first lookup that meets it
   uint8_t unusedTicks_ = 0;
   uint8_t inTickLists_ = 0;  // which per-hook lists hold this component (same bits)
   bool enabled_ = true;
