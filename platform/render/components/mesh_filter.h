@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
-#include "platform/scene/component.h"
 #include "platform/core/math.h"
+#include "platform/render/components/mesh_name.h"
+#include "platform/scene/component.h"
 
 namespace platform {
 
@@ -21,7 +20,7 @@ class MeshFilter : public Component {
   const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
-  std::string mesh;  // name of a mesh in the scene view's MeshLibrary
+  MeshName mesh;     // name of a mesh in the scene view's MeshLibrary
   Bounds bounds;     // local bounds of that mesh (editor-set so headless runs need no mesh data)
 };
 
