@@ -6,7 +6,6 @@
 #include "game/characters/character_actions.h"
 #include "game/match/fortification_references.h"
 #include "game/match/grid_generator.h"
-#include "game/match/layer.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/effect_pool.h"
 #include "game/presentation/sound_events.h"
@@ -32,12 +31,9 @@ platform::MeshRenderer* DressingRenderer(const platform::Ref<platform::SceneObje
 
 }  // namespace
 
-GridElement::GridElement() {
-  layers.reserve(kStateCount);  // one block per tile instead of three while the list grows
-  for (int state = 0; state < kStateCount; ++state) {
-    layers.emplace_back(static_cast<State>(state), nullptr);
-  }
-}
+static_assert(TileLayers::kCapacity == GridElement::kStateCount, "a tile holds one layer per state");
+
+GridElement::GridElement() = default;
 
 GridElement::~GridElement() = default;
 
@@ -45,7 +41,7 @@ void GridElement::Fields(platform::FieldVisitor& visitor) {
   using platform::Field;
   Field(visitor, "currentState", currentState);
   Field(visitor, "timeToChangeState", timeToChangeState);
-  Field(visitor, "layers", layers);
+  layers.Visit(visitor, "layers");
   Field(visitor, "destroyVFX", destroyVFX);
   Field(visitor, "fortifyVFX", fortifyVFX);
   Field(visitor, "mesh", mesh);

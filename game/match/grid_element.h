@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
-#include <vector>
 
+#include "game/match/tile_layers.h"
+#include "game/match/tile_state.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/render/components/highlight_effect.h"
@@ -17,7 +17,6 @@
 namespace game {
 
 class CharacterActions;
-class Layer;
 
 // One hexagonal land tile. While a character's jet points at it the tile counts watering time and
 // steps one state at a time: up under the owner of its current state, down under anyone else,
@@ -30,7 +29,7 @@ class Layer;
 // the next physics step (GridGenerator::RefreshAtNextStep), so idle tiles cost nothing per step.
 class GridElement : public platform::Component {
  public:
-  enum class State : int32_t { Empty = 0, Simple = 1, Fortified = 2, MegaFortified = 3 };
+  using State = TileState;
   static constexpr int kStateCount = 4;
   static constexpr int kNeighborCount = 6;
   static constexpr float kLevelUpEffectHeight = 0.25f;
@@ -84,7 +83,7 @@ class GridElement : public platform::Component {
   // Editor-set.
   State currentState = State::Empty;
   float timeToChangeState = 0.0f;  // watering seconds per state step
-  std::vector<Layer> layers;       // one entry per state, indexed by the state's value
+  TileLayers layers;               // one entry per state, indexed by the state's value
   platform::TemplateRef destroyVFX;  // burst when a rival knocks a dressed tile down
   platform::TemplateRef fortifyVFX;  // effect when the player raises its own tile
   platform::Ref<platform::MeshFilter> mesh;
@@ -117,19 +116,3 @@ class GridElement : public platform::Component {
 };
 
 }  // namespace game
-
-namespace platform {
-
-template <>
-struct EnumTraits<game::GridElement::State> {
-  static EnumInfo Info() {
-    static const EnumEntry entries[] = {
-        {"Empty", 0}, {"Simple", 1}, {"Fortified", 2}, {"MegaFortified", 3}};
-    return {entries, std::size(entries)};
-  }
-};
-
-}  // namespace platform
-
-// Layer needs GridElement::State, and every user of `layers` needs Layer: it comes last.
-#include "game/match/layer.h"
