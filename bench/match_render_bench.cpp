@@ -1,6 +1,6 @@
 // One frame of the real match scene drawn at the portrait reference size (1080 x 1920): the
 // scene adapter plus the GL render, finished on the device. Mid-match, so beams, gallons and
-// claimed land are on screen. Arg: the level index (level 3 has a fog plane under the board).
+// claimed land are on screen. Arg: the level index (levels 3 and 4 have a fog plane under the board).
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -47,7 +47,7 @@ void BM_MatchFrameRender(benchmark::State& state) {
   state.counters["gl_errors"] = offscreen.renderer->GlErrorCount();
   platform::Log::SetQuiet(false);
 }
-BENCHMARK(BM_MatchFrameRender)->ArgName("level")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameRender)->ArgName("level")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace app

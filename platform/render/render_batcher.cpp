@@ -99,18 +99,28 @@ bool RenderBatcher::HiddenUnder(const MeshInstance& instance, const HidingFloor&
   Vec3 center, halfSize;
   WorldBox(instance, center, halfSize);
   if (center.y + halfSize.y + kPlaneMargin >= floor.height) return false;
+  return WithinFloorRadius(center, halfSize, floor);
+}
+
+bool RenderBatcher::WithinFloorRadius(const Vec3& center, const Vec3& halfSize, const HidingFloor& floor) {
+  if (floor.radius <= 0.0f) return false;
   const float reach = glm::length(Vec2(center.x, center.z) - floor.center) + glm::length(Vec2(halfSize.x, halfSize.z));
   return reach < floor.radius;
 }
 
-bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const {
+bool RenderBatcher::ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes,
+                                  const HidingFloor& floor) const {
   if (planes.heights.empty()) return false;
   Vec3 center, halfSize;
   WorldBox(instance, center, halfSize);
   const float centerY = center.y;
   const float halfY = halfSize.y + kPlaneMargin;
+  // The floor hides from the viewer above it whatever of the instance lies below it, so a plane
+  // no higher than the floor cannot show on any of the instance's pixels.
+  const bool overFloor = WithinFloorRadius(center, halfSize, floor);
   for (const float height : planes.heights) {
-    if (planes.viewerHeight > height && centerY - halfY < height) return true;
+    const bool hiddenBeyond = overFloor && height + kPlaneMargin <= floor.height;
+    if (planes.viewerHeight > height && centerY - halfY < height && !hiddenBeyond) return true;
     if (planes.viewerHeight < height && centerY + halfY > height) return true;
   }
   return false;
@@ -150,7 +160,7 @@ void RenderBatcher::Build(std::span<const MeshInstance> instances, const Mat4& v
     }
     visible_[i] = 1;
     ++visibleCount_;
-    const bool across = ReachesAcross(instance, planes);
+    const bool across = ReachesAcross(instance, planes, floor);
     across_[i] = across ? 1 : 0;
     for (int slot = 0; slot < mesh.slotCount; ++slot) {
       const size_t index = BucketIndex(instance.mesh, slot, BucketOf(instance.materials[static_cast<size_t>(slot)], across));

@@ -40,8 +40,8 @@ struct HorizontalPlanes {
   std::span<const float> heights;
 };
 
-// An opaque surface that hides, from the viewer above it, whatever lies wholly below `height`
-// within `radius` of `center` (world x, z). A radius of 0 is no floor.
+// An opaque surface that hides, from the viewer above it, every point below `height` within
+// `radius` of `center` (world x, z). A radius of 0 is no floor.
 struct HidingFloor {
   float height = 0.0f;
   Vec2 center{0.0f};
@@ -71,9 +71,9 @@ class RenderBatcher {
 
   // Instances whose bounding sphere lies outside `viewProjection`'s frustum are dropped unless
   // `cull` is false. Opaque instances whose bounds cross one of `planes` (or lie beyond it) go
-  // into batches of their own marked acrossPlanes; a blended batch is marked when any of its
-  // instances is, so blended instances keep their frame order. With `cull`, instances hidden
-  // under `floor` are dropped too.
+  // into batches of their own marked acrossPlanes, unless what lies beyond that plane is hidden
+  // under `floor`; a blended batch is marked when any of its instances is, so blended instances
+  // keep their frame order. With `cull`, instances hidden under `floor` are dropped too.
   void Build(std::span<const MeshInstance> instances, const Mat4& viewProjection, bool cull = true,
              const HorizontalPlanes& planes = {}, const HidingFloor& floor = {});
 
@@ -92,8 +92,10 @@ class RenderBatcher {
   static Bucket BucketOf(const Material& material, bool acrossPlanes);
   // The instance's bounding box in world space, as centre and half size along the world axes.
   void WorldBox(const MeshInstance& instance, Vec3& center, Vec3& halfSize) const;
-  bool ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes) const;
+  bool ReachesAcross(const MeshInstance& instance, const HorizontalPlanes& planes, const HidingFloor& floor) const;
   bool HiddenUnder(const MeshInstance& instance, const HidingFloor& floor) const;
+  // The box lies wholly within the floor's radius (seen from above, the floor is under all of it).
+  static bool WithinFloorRadius(const Vec3& center, const Vec3& halfSize, const HidingFloor& floor);
 
   std::vector<BatchMeshInfo> meshes_;
   std::vector<uint32_t> slotBase_;  // first bucket of each mesh, for opaque; transparent follow

@@ -23,6 +23,7 @@ struct RenderStats {
   int instancesDrawn = 0;  // mesh instances after culling (each slot drawn counts once)
   int instancesCulled = 0;
   int unknownMeshes = 0;  // instances naming a mesh the renderer does not hold (skipped)
+  int fogPlaneBatches = 0;  // lit batches drawn with the program that shows the fog planes
   int particles = 0;
   int uiVertices = 0;
   long long triangles = 0;

@@ -145,5 +145,46 @@ TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
   EXPECT_EQ(renderer.GlErrorCount(), 0);
 }
 
+// Every level's match frame, drawn with the renderer's shortcuts (batches without the fog
+// planes, no background under a sea that fills the view) and without them, gives the same
+// picture to the last bit.
+TEST(MatchLookTest, EveryLevelDrawsTheSamePictureWithAndWithoutTheDrawShortcuts) {
+  std::unique_ptr<platform::EglOffscreenContext> context;
+  try {
+    context = std::make_unique<platform::EglOffscreenContext>();
+  } catch (const std::exception& error) {
+    GTEST_SKIP() << "no offscreen GL: " << error.what();
+  }
+  platform::Log::SetQuiet(true);
+  platform::GlFramebuffer target(HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight);
+  for (int level = 0; level < 5; ++level) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    HeadlessGame::Setup setup;
+    setup.assetFolder = GameSetup::DefaultAssetFolder();
+    setup.seed = 3;
+    setup.presentation = true;
+    setup.overrides.level = level;
+    HeadlessGame game(setup);
+    game.RunFrames(15 * 60);
+    platform::GlRenderer renderer;
+    platform::SceneRenderer view;
+    game::GameLook::Install(view, renderer);
+    platform::RenderFrame frame;
+    view.Fill(*game.Scenes().ActiveScene(), HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight, frame);
+    renderer.Render(frame, target.Target());
+    const platform::RgbaImage quick = target.ReadPixels();
+    const int quickDraws = renderer.LastFrameStats().drawCalls;
+    renderer.SetDrawShortcuts(false);
+    renderer.Render(frame, target.Target());
+    const platform::RgbaImage full = target.ReadPixels();
+    const int fullDraws = renderer.LastFrameStats().drawCalls;
+    renderer.SetDrawShortcuts(true);
+    EXPECT_TRUE(quick.rgba == full.rgba);
+    EXPECT_EQ(fullDraws - quickDraws, 1) << "the sea fills the match view, so the background is left out";
+    EXPECT_EQ(renderer.GlErrorCount(), 0);
+  }
+  platform::Log::SetQuiet(false);
+}
+
 }  // namespace
 }  // namespace app

@@ -42,6 +42,9 @@ constexpr float kSeaWaveReach = 0.4f;
 constexpr float kSeaInscribedShare = 0.98f;
 // World units kept between the lowest wave and what the sea is taken to hide.
 constexpr float kSeaHidingMargin = 0.01f;
+// Share of the far plane within which the sea counts as covering a pixel, clear of the depth
+// buffer's last steps before it.
+constexpr float kSeaFarDepthShare = 0.95f;
 
 // Where the sea grid lies for a camera: centre (x, z) and radius. It follows the camera in whole
 // steps, so its vertices do not crawl over the waves.
@@ -66,6 +69,30 @@ HidingFloor SeaFloor(const RenderFrame& frame, const CameraMatrices& camera) {
   if ((view.position.y - (sea.level + reach)) * minCos <= view.nearPlane) return {};
   const Vec3 place = SeaPlacement(view);
   return {sea.level - reach - kSeaHidingMargin, Vec2(place.x, place.y), place.z * kSeaInscribedShare};
+}
+
+// Whether the sea covers every pixel of the view, so that nothing behind it (the background)
+// can show: every corner ray of the view goes down and meets the floor under the lowest wave
+// within the sea's disc and well short of the far plane. A ray meets the surface before it
+// gets that low; the view's rays lie between its corner rays, and where they meet a horizontal
+// plane and how deep that is both lie between the corners' values.
+bool SeaCoversView(const CameraView& view, const CameraMatrices& camera, const HidingFloor& floor) {
+  if (floor.radius <= 0.0f) return false;
+  const float tanVertical = std::tan(0.5f * view.verticalFovDegrees * kDegToRad);
+  const float tanHorizontal = tanVertical * camera.Aspect();
+  const float drop = view.position.y - floor.height;
+  for (const float x : {-1.0f, 1.0f}) {
+    for (const float y : {-1.0f, 1.0f}) {
+      // Per unit of depth along the view axis.
+      const Vec3 ray = view.rotation * Vec3(x * tanHorizontal, y * tanVertical, 1.0f);
+      if (ray.y >= 0.0f) return false;
+      const float depth = drop / -ray.y;
+      if (depth > view.farPlane * kSeaFarDepthShare) return false;
+      const Vec2 hit = Vec2(view.position.x, view.position.z) + Vec2(ray.x, ray.z) * depth;
+      if (glm::length(hit - floor.center) >= floor.radius) return false;
+    }
+  }
+  return true;
 }
 
 // The water beam's shape: an open cylinder of radius 1 from y = 0 down to y = -1, scaled per beam.
@@ -327,7 +354,9 @@ void GlRenderer::Render(const RenderFrame& frame, const RenderTarget& target) {
   const HorizontalPlanes fogPlanes{frame.camera.position.y,
                                    std::span<const float>(constants_.fogPlaneHeight.data(),
                                                           static_cast<size_t>(constants_.fogPlaneCount))};
-  batcher_.Build(frame.meshes, camera.ViewProjection(), true, fogPlanes, SeaFloor(frame, camera));
+  const HidingFloor seaFloor = SeaFloor(frame, camera);
+  batcher_.Build(frame.meshes, camera.ViewProjection(), true, fogPlanes, seaFloor);
+  backgroundHidden_ = shortcuts_ && SeaCoversView(frame.camera, camera, seaFloor);
   stats_.instancesDrawn = batcher_.VisibleCount();
   stats_.instancesCulled = batcher_.CulledCount();
   stats_.unknownMeshes = batcher_.UnknownMeshCount();
@@ -401,11 +430,13 @@ void GlRenderer::DrawBatches(std::span<const InstanceBatch> batches, bool frontT
   int boundVariant = -1;  // 0 = lit without fog planes, 1 = with them
   for (size_t k = 0; k < batches.size(); ++k) {
     const InstanceBatch& batch = batches[frontToBack ? batches.size() - 1 - k : k];
-    const int variant = batch.acrossPlanes ? 1 : 0;
+    const bool withPlanes = batch.acrossPlanes || !shortcuts_;
+    const int variant = withPlanes ? 1 : 0;
     if (litFrame && variant != boundVariant) {
-      UseSceneProgram(ProgramKind::Lit, *litFrame, batch.acrossPlanes);
+      UseSceneProgram(ProgramKind::Lit, *litFrame, withPlanes);
       boundVariant = variant;
     }
+    if (litFrame && withPlanes && constants_.fogPlaneCount > 0) ++stats_.fogPlaneBatches;
     const GlMesh& mesh = *meshes_[batch.mesh];
     if (mesh.DoubleSided()) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -419,6 +450,7 @@ void GlRenderer::DrawBackground(const RenderFrame& frame) {
   const ClearMode mode = frame.camera.clearMode;
   const bool clearsColor = mode == ClearMode::Sky || mode == ClearMode::SolidColor;
   if (mode != ClearMode::Sky && constants_.fogPlaneCount == 0) return;
+  if (backgroundHidden_) return;
   // At the far plane with a less-or-equal test: only pixels no geometry covered.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

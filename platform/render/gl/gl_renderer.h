@@ -26,9 +26,10 @@ class GlShader;
 // they left; the ground shadows; the highlight outline (stencil mark, then an inflated shell outside it); blended
 // batches, water beams and particles; the saturation pass when the colour is not normal; the UI.
 // Fog planes are horizontal and computed in the shaders, so they need no extra pass (meshes wholly
-// on the camera's side of every plane use the program without them); at most
-// four are drawn. Meshes wholly under the sea, seen from above it, are not drawn: the opaque
-// sea would cover them. Create, use and destroy it with the same context current.
+// on the camera's side of every plane, or whose part beyond it lies under the sea, use the
+// program without them); at most four are drawn. Meshes wholly under the sea, seen from above
+// it, are not drawn: the opaque sea would cover them; nor is the background when the sea fills
+// the whole view. Create, use and destroy it with the same context current.
 class GlRenderer : public Renderer {
  public:
   // Throws std::runtime_error when no suitable context is current, a shader fails, or the UI
@@ -44,6 +45,11 @@ class GlRenderer : public Renderer {
   const TextAtlas& Atlas() const { return atlas_; }
   // GL errors seen after frames so far (each is also logged).
   int GlErrorCount() const { return glErrors_; }
+  // With shortcuts (the default) batches that no fog plane can show on use the program without
+  // planes, and the background pass is left out when the sea covers the whole view. Without
+  // them every lit batch takes the planes and the background is always drawn; the picture is
+  // the same either way, which is how tests check the shortcuts.
+  void SetDrawShortcuts(bool on) { shortcuts_ = on; }
 
  private:
   // Uniform locations of one scene program; -1 where the program has no such uniform.
@@ -137,6 +143,8 @@ class GlRenderer : public Renderer {
 
   RenderStats stats_;
   int glErrors_ = 0;
+  bool shortcuts_ = true;
+  bool backgroundHidden_ = false;  // this frame's sea covers every pixel
 };
 
 }  // namespace platform

@@ -264,6 +264,90 @@ TEST_P(GlRendererTest, FogPlaneFillsTheVoidButStaysUnderTheBoard) {
   EXPECT_LT(soft.Pixel(litX, litY)[1], 60);
 }
 
+// Pixels that differ between two pictures of the same size.
+int DifferingPixels(const RgbaImage& a, const RgbaImage& b) {
+  int differing = 0;
+  for (size_t at = 0; at + 3 < a.rgba.size(); at += 4) {
+    differing += std::equal(a.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                            a.rgba.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                            b.rgba.begin() + static_cast<std::ptrdiff_t>(at))
+                     ? 0
+                     : 1;
+  }
+  return differing;
+}
+
+// Drawing a batch without the fog planes, or leaving out the background, must not change a
+// pixel: each frame is drawn with the shortcuts and without them and the pictures compared.
+TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
+  RenderFrame base;
+  base.camera = TopDown(6.0f);
+  VerticalFogPlane plane;
+  plane.center = Vec3(0.0f, -1.0f, 0.0f);
+  plane.color = {1.0f, 0.5f, 0.0f, 0.8f};
+  plane.intersectionThreshold = 0.5f;
+  base.fogPlanes.push_back(plane);
+  MeshInstance floorSlab;  // under the plane, so the plane shows over it
+  floorSlab.mesh = game::ToMeshId(game::GameMesh::Box);
+  floorSlab.world = glm::translate(Mat4(1.0f), Vec3(-1.5f, -1.6f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(3.0f, 0.1f, 8.0f));
+  floorSlab.materials[0].color = kGreen;
+  // Tipped about z, its top face slopes from above the plane down through it, in sight.
+  MeshInstance straddling;
+  straddling.mesh = game::ToMeshId(game::GameMesh::Box);
+  straddling.world = glm::translate(Mat4(1.0f), Vec3(1.5f, -1.0f, 0.0f)) * glm::rotate(Mat4(1.0f), 0.5f, Vec3(0, 0, 1)) *
+                     glm::scale(Mat4(1.0f), Vec3(2.5f, 0.3f, 2.5f));
+  straddling.materials[0].color = kBlue;
+  SeaSettings sea;
+  sea.enabled = true;
+  sea.level = -0.6f;  // above the plane: the sea hides all of it
+  sea.waveStrength = 0.5f;
+
+  RenderFrame onCameraSide = base;
+  onCameraSide.meshes = {Tile(Vec3(0.0f), kRed), floorSlab};
+  RenderFrame across = base;
+  across.meshes = {straddling, floorSlab};
+  RenderFrame acrossOverSea = across;
+  acrossOverSea.sea = sea;
+  RenderFrame seaToTheHorizon = acrossOverSea;  // looking out over the sea, the sky above it
+  seaToTheHorizon.camera.position = Vec3(0.0f, 3.0f, -8.0f);
+  seaToTheHorizon.camera.rotation = math::LookRotation(Vec3(0.0f, -0.1f, 1.0f));
+  seaToTheHorizon.camera.clearMode = ClearMode::Sky;
+  RenderFrame skyUnderTheSea = acrossOverSea;  // looking straight down: only the sea shows
+  skyUnderTheSea.camera.clearMode = ClearMode::Sky;
+  skyUnderTheSea.fogPlanes.clear();
+  skyUnderTheSea.meshes.clear();
+
+  struct Case {
+    const char* name;
+    const RenderFrame* frame;
+    int planeBatches;       // drawn with the planes when shortcuts are on
+    bool backgroundHidden;  // the background pass is left out then
+  };
+  const Case cases[] = {
+      {"a tile on the camera's side of the plane, over a floor beyond it", &onCameraSide, 1, false},
+      {"a box reaching through the plane", &across, 1, false},
+      {"the same box with the sea above the plane", &acrossOverSea, 0, true},
+      {"the sea out to a sky over the horizon", &seaToTheHorizon, 0, false},
+      {"the sea under a sky it hides", &skyUnderTheSea, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RgbaImage quick = Draw(*c.frame);
+    const RenderStats quickStats = renderer_->LastFrameStats();
+    renderer_->SetDrawShortcuts(false);
+    const RgbaImage full = Draw(*c.frame);
+    const RenderStats fullStats = renderer_->LastFrameStats();
+    renderer_->SetDrawShortcuts(true);
+    EXPECT_EQ(DifferingPixels(quick, full), 0);
+    EXPECT_EQ(quickStats.fogPlaneBatches, c.planeBatches);
+    EXPECT_EQ(fullStats.drawCalls - quickStats.drawCalls, c.backgroundHidden ? 1 : 0);
+  }
+  // The plane does show on the box reaching through it, so its batch needs the planes.
+  RenderFrame withoutPlanes = across;
+  withoutPlanes.fogPlanes.clear();
+  EXPECT_GT(DifferingPixels(Draw(across), Draw(withoutPlanes)), 100);
+}
+
 TEST_P(GlRendererTest, UpToFourFogPlanesShowAndFurtherOnesAreLeftOut) {
   RenderFrame frame;
   frame.camera = TopDown(6.0f);

@@ -204,6 +204,42 @@ TEST_F(PlaneSideTest, BlendedInstancesStayInFrameOrderInOneMarkedBatch) {
   EXPECT_FALSE(batcher_.TransparentBatches()[0].acrossPlanes);
 }
 
+// The floor hides what lies below it, so a plane under the floor cannot show on the part of a
+// slab beyond it; a plane above the floor, or a slab reaching past the floor's edge, still can.
+TEST_F(PlaneSideTest, APlaneUnderAHidingFloorShowsOnNothingAboveIt) {
+  const Mat4 straddling = glm::translate(Mat4(1.0f), Vec3(0, 0.2f, 0));  // y from -0.2 to 0.2
+  const auto at = [](float x) { return glm::translate(Mat4(1.0f), Vec3(x, 0.2f, 0)); };
+  const HidingFloor floor{0.0f, Vec2(0.0f), 10.0f};
+  struct Case {
+    const char* name;
+    Mat4 world;
+    float plane;
+    HidingFloor floor;
+    bool across;
+  };
+  const std::vector<Case> cases = {
+      {"plane under the floor", straddling, -0.1f, floor, false},
+      {"plane just under the floor", straddling, -0.002f, floor, false},
+      {"plane on the floor: a rounding error may lift it above", straddling, 0.0f, floor, true},
+      {"plane above the floor", straddling, 0.1f, floor, true},
+      {"no floor", straddling, -0.1f, HidingFloor{}, true},
+      {"reaches past the floor's edge", at(9.5f), -0.1f, floor, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> planes = {c.plane};
+    const std::vector<MeshInstance> frame = {Slab(c.world)};
+    batcher_.Build(frame, Mat4(1.0f), false, HorizontalPlanes{10.0f, planes}, c.floor);
+    ASSERT_EQ(batcher_.OpaqueBatches().size(), 1u);
+    EXPECT_EQ(batcher_.OpaqueBatches()[0].acrossPlanes, c.across);
+  }
+  // Of two planes, the one above the floor still counts.
+  const std::vector<float> two = {-0.1f, 0.1f};
+  const std::vector<MeshInstance> frame = {Slab(straddling)};
+  batcher_.Build(frame, Mat4(1.0f), false, HorizontalPlanes{10.0f, two}, floor);
+  EXPECT_TRUE(batcher_.OpaqueBatches()[0].acrossPlanes);
+}
+
 TEST_F(PlaneSideTest, InstancesWhollyUnderAHidingFloorAreDropped) {
   const Mat4 seesAll = glm::scale(Mat4(1.0f), Vec3(0.01f));  // a view box 200 units wide
   const HidingFloor floor{-1.0f, Vec2(0.0f), 10.0f};
