@@ -56,7 +56,10 @@ void CharacterActions::RequireNameLength(std::string_view name, std::string_view
 
 void CharacterActions::OnCreate() { RequireNameLength(name, "CharacterActions"); }
 
-void CharacterActions::OnStart() { charMov = GetComponentInParent<CharacterMovement>(); }
+void CharacterActions::OnStart() {
+  charMov = GetComponentInParent<CharacterMovement>();
+  gridLayerMask_ = GridLayerMask();
+}
 
 void CharacterActions::OnFrame() {
   UpdateWateringSound();
@@ -91,7 +94,7 @@ void CharacterActions::ReleaseGridElement() {
 void CharacterActions::LookBelowNozzle() {
   const platform::Transform& nozzle =
       jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
-  const uint32_t masks[] = {GridLayerMask(), platform::Layers::kAllLayers};
+  const uint32_t masks[] = {gridLayerMask_, platform::Layers::kAllLayers};
   std::optional<platform::RaycastHit> below[2];
   platform::Physics::RaycastEach(nozzle.Position(), platform::math::kDown,
                                  platform::Physics::kInfinity, masks, below);

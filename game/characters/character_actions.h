@@ -80,7 +80,7 @@ class CharacterActions : public platform::Component {
   float heightWithJet = 0.0f;                            // kept for scene files
   platform::Ref<platform::AnimationController> animator;
   platform::Ref<platform::SceneObject> characterMesh;
-  std::vector<std::string> gridLayer;                    // layers searched for tiles, by name
+  std::vector<std::string> gridLayer;                    // layers searched for tiles, by name; read at the start
   platform::TemplateRef deadVFX;
   platform::Ref<WaterJet> jet;
 
@@ -104,6 +104,7 @@ class CharacterActions : public platform::Component {
   platform::Routine DestroyAndClearGallons();
 
   platform::Ref<CharacterMovement> charMov;
+  uint32_t gridLayerMask_ = 0;  // GridLayerMask() as it was at the start
   bool wateringSound = false;  // the hiss was raised and not yet stopped
 };
 

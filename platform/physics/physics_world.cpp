@@ -24,8 +24,6 @@ constexpr float kMinCapsuleStep = 1e-4f;
 constexpr float kMinBodyStep = 1e-2f;
 // Contacts whose normal points down by more than this count as "above".
 constexpr float kAboveThreshold = 1e-3f;
-// Bounds are widened by this before the quick ray test, to stay clear of the seam tolerance.
-constexpr float kRayBoundsMargin = 1e-3f;
 // Items outside the broad-phase grid before it is laid out anew.
 constexpr size_t kMaxOutsideItems = 64;
 // A mover's cache of fixed blockers covers its query grown by this much, so that it lasts for
@@ -81,25 +79,6 @@ void ValidateLayer(int layer) {
 }
 
 bool OnLayer(uint32_t mask, int layer) { return (mask >> static_cast<uint32_t>(layer)) & 1u; }
-
-// Aabb::RayMeets for a ray without x or z motion (its inverse x and z are infinite), whose x
-// and z tests are then containment: whether the ray's column passes through the box's
-// footprint, and whether the box's height lies within [0, maxDistance] along the ray.
-// Non-short-circuit ands: in a cell of board tiles the answer is hard to predict, so a branch
-// per compare would cost more than the compares.
-inline bool ColumnThroughFootprint(const Aabb& box, const Vec3& origin) {
-  return (origin.x >= box.min.x) & (origin.x <= box.max.x) & (origin.z >= box.min.z) &
-         (origin.z <= box.max.z);
-}
-
-inline bool ColumnMeetsHeight(const Aabb& box, const Vec3& origin, float inverseY,
-                              float maxDistance) {
-  if (std::isinf(inverseY)) return origin.y >= box.min.y && origin.y <= box.max.y;
-  float t0 = (box.min.y - origin.y) * inverseY;
-  float t1 = (box.max.y - origin.y) * inverseY;
-  if (t0 > t1) std::swap(t0, t1);
-  return !(std::max(0.0f, t0) > std::min(maxDistance, t1));
-}
 
 }  // namespace
 
@@ -488,154 +467,6 @@ void PhysicsWorld::SettleMobiles() {
     if (Blocks(index)) ++fixedVersion_;  // back among the fixed colliders the caches hold
     return true;
   });
-}
-
-// --- Ray casts ---------------------------------------------------------------------------
-
-std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
-                                            float maxDistance, uint32_t layerMask) {
-  std::optional<RayHit> hit;
-  RaycastEach(origin, direction, maxDistance, std::span<const uint32_t>(&layerMask, 1),
-              std::span<std::optional<RayHit>>(&hit, 1));
-  return hit;
-}
-
-void PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
-                               std::span<const uint32_t> layerMasks,
-                               std::span<std::optional<RayHit>> hits) {
-  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) {
-    Reject("ray must be finite with a distance of at least 0");
-  }
-  if (layerMasks.size() > kMaxRayMasks || hits.size() != layerMasks.size()) {
-    Reject("a ray takes one result per layer mask, and at most " + std::to_string(kMaxRayMasks));
-  }
-  for (std::optional<RayHit>& hit : hits) hit.reset();
-  const float length = glm::length(direction);
-  if (length <= 0.0f) return;
-  const Vec3 unit = direction / length;
-  static_assert(kMaxRayMasks == 4, "one walk per number of masks below");
-  switch (layerMasks.size()) {
-    case 1: return WalkRay<1>(origin, unit, maxDistance, layerMasks.data(), hits.data());
-    case 2: return WalkRay<2>(origin, unit, maxDistance, layerMasks.data(), hits.data());
-    case 3: return WalkRay<3>(origin, unit, maxDistance, layerMasks.data(), hits.data());
-    case 4: return WalkRay<4>(origin, unit, maxDistance, layerMasks.data(), hits.data());
-    default: return;
-  }
-}
-
-template <size_t N>
-void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance,
-                           const uint32_t* layerMasks, std::optional<RayHit>* hits) {
-  if (columnRays_ && unit.x == 0.0f && unit.z == 0.0f) {
-    return WalkRayAs<N, true>(origin, unit, maxDistance, layerMasks, hits);
-  }
-  WalkRayAs<N, false>(origin, unit, maxDistance, layerMasks, hits);
-}
-
-template <size_t N, bool kColumn>
-void PhysicsWorld::WalkRayAs(const Vec3& origin, const Vec3& unit, float maxDistance,
-                             const uint32_t* layerMasks, std::optional<RayHit>* hits) {
-  const Vec3 inverse{1.0f / unit.x, 1.0f / unit.y, 1.0f / unit.z};
-  EnsureGrid();
-  // A column visits every item once (no item is both outside the grid and in a cell), so it
-  // needs no query stamps.
-  const uint32_t stamp = kColumn ? 0 : NextStamp();
-  const bool hitTriggers = settings_.raysHitTriggers;
-  shapeTests_ = 0;
-
-  // Each mask keeps its own nearest hit and stops taking hits at the cell where a lone cast with
-  // that mask would have stopped walking, so its answer is that cast's answer.
-  struct Nearest {
-    uint32_t mask;
-    float best;
-    uint32_t index = 0;
-    Vec3 normal{0.0f};
-    bool found = false;
-    bool done = false;
-  };
-  Nearest nearest[N];
-  for (size_t q = 0; q < N; ++q) {
-    nearest[q].mask = layerMasks[q];
-    nearest[q].best = maxDistance;
-  }
-  // A lone mask never sees a cell past the one where it is done: the walk stops there.
-  const auto takes = [](const Nearest& n, int32_t layer) {
-    return (N == 1 || !n.done) && OnLayer(n.mask, layer);
-  };
-  const auto meets = [&](const Aabb& box, float reach) {
-    if constexpr (kColumn) {
-      return ColumnThroughFootprint(box, origin) &&
-             ColumnMeetsHeight(box, origin, inverse.y, reach);
-    } else {
-      return box.RayMeets(origin, inverse, reach);
-    }
-  };
-
-  const auto visitCell = [&](std::span<const uint32_t> items, float, float tExit) {
-    for (uint32_t item : items) {
-      ColliderHot& hot = hot_[item];
-      if constexpr (kColumn) {
-        // Most of a cell lies beside the column: that test first, on the widened bounds.
-        if (!ColumnThroughFootprint(hot.bounds.Inflated(kRayBoundsMargin), origin)) continue;
-      } else {
-        if (hot.queryStamp == stamp) continue;
-        hot.queryStamp = stamp;
-      }
-      if (!hot.enabled || (hot.isTrigger && !hitTriggers)) continue;
-      // The farthest reach among the masks that take this collider: a miss there is a miss
-      // for all of them; a hit is then held against each mask's own reach.
-      float reach = -1.0f;
-      for (size_t q = 0; q < N; ++q) {
-        if (takes(nearest[q], hot.layer)) reach = std::max(reach, nearest[q].best);
-      }
-      if (!(reach >= 0.0f)) continue;
-      const Aabb loose = hot.bounds.Inflated(kRayBoundsMargin);
-      if (!meets(loose, reach)) continue;
-      float distance;
-      Vec3 normal;
-      ++shapeTests_;
-      const PosedShape& posed = colliders_[item].posed;
-      const bool hit = kColumn ? posed.RaycastVertical(origin, unit, reach, distance, normal)
-                               : posed.Raycast(origin, unit, reach, distance, normal);
-      if (!hit) continue;
-      for (size_t q = 0; q < N; ++q) {
-        Nearest& n = nearest[q];
-        if (N > 1) {
-          if (!takes(n, hot.layer) || distance > n.best) continue;
-          if (n.best < reach && !meets(loose, n.best)) continue;
-        }
-        if (!n.found || distance < n.best || (distance == n.best && item < n.index)) {
-          n.found = true;
-          n.best = distance;
-          n.index = item;
-          n.normal = normal;
-        }
-      }
-    }
-    bool open = false;
-    for (size_t q = 0; q < N; ++q) {
-      Nearest& n = nearest[q];
-      if (n.found && n.best <= tExit) n.done = true;
-      open = open || !n.done;
-    }
-    return open;
-  };
-  if constexpr (kColumn) {
-    grid_.ForEachInColumn(origin.x, origin.z, maxDistance, visitCell);
-  } else {
-    grid_.ForEachAlongRay(origin, unit, maxDistance, visitCell);
-  }
-  for (size_t q = 0; q < N; ++q) {
-    const Nearest& n = nearest[q];
-    if (!n.found) continue;
-    const ColliderSlot& slot = colliders_[n.index];
-    RayHit& hit = hits[q].emplace();
-    hit.point = origin + unit * n.best;
-    hit.normal = n.normal;
-    hit.distance = n.best;
-    hit.collider = ColliderId{n.index, slot.generation};
-    hit.userData = slot.def.userData;
-  }
 }
 
 // --- Character capsules ------------------------------------------------------------------

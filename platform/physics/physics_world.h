@@ -76,6 +76,10 @@ class PhysicsWorld {
   static constexpr size_t kMaxRayMasks = 4;
   void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                    std::span<const uint32_t> layerMasks, std::span<std::optional<RayHit>> hits);
+  // RaycastEach into plain slots: hits[i] holds mask i's hit when bit i of the result is set and
+  // is left as it was otherwise. For callers that copy the hits on anyway.
+  uint32_t RaycastEachInto(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           std::span<const uint32_t> layerMasks, std::span<RayHit> hits);
 
   // --- Character capsules ----------------------------------------------------------------
   void SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings);
@@ -183,14 +187,39 @@ class PhysicsWorld {
   void RebuildGrid();
   uint32_t NextStamp();
   void ReindexBodies();
-  // The grid walk behind RaycastEach, for a fixed number of masks so its loops unroll; kColumn
-  // for a ray straight up or down, which stays in one grid column.
+  // The nearest hit so far of one mask of a cast.
+  struct RayNearest {
+    uint32_t mask = 0;
+    float best = 0.0f;
+    uint32_t index = 0;
+    Vec3 normal{0.0f};
+    bool found = false;
+    bool done = false;  // a lone cast with this mask would have stopped walking
+  };
+  static void CheckRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                       size_t maskCount, size_t hitCount);
+  static RayHit& SlotOf(RayHit& slot) { return slot; }
+  static RayHit& SlotOf(std::optional<RayHit>& slot) { return slot.emplace(); }
+  // The casts behind RaycastEach and RaycastEachInto, for a fixed number of masks so their loops
+  // unroll: the column path for a ray straight up or down, else the grid walk. Each fills the
+  // slots of the masks that found something and returns those masks' bits.
+  template <typename Slot>
+  uint32_t CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    std::span<const uint32_t> layerMasks, Slot* hits);
+  template <size_t N, typename Slot>
+  uint32_t CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 const uint32_t* layerMasks, Slot* hits);
   template <size_t N>
-  void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, const uint32_t* layerMasks,
-               std::optional<RayHit>* hits);
-  template <size_t N, bool kColumn>
-  void WalkRayAs(const Vec3& origin, const Vec3& unit, float maxDistance,
-                 const uint32_t* layerMasks, std::optional<RayHit>* hits);
+  void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, RayNearest* nearest);
+  template <size_t N>
+  void CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* nearest);
+  // Tests the colliders of `items` that a vertical ray through `origin` may meet against it.
+  template <size_t N>
+  void ScanColumn(std::span<const uint32_t> items, const Vec3& origin, const Vec3& unit,
+                  RayNearest* nearest);
+  template <size_t N>
+  void TestColumnCandidate(uint32_t item, const Vec3& origin, const Vec3& unit,
+                           RayNearest* nearest);
 
   // Collects into candidates_, by index, the enabled non-trigger colliders near `bounds` that a
   // mover with `mask` collides with, skipping `self` (and bodies when `staticOnly`): the fixed

@@ -54,11 +54,13 @@ class UniformGrid {
   template <typename VisitCell>
   void ForEachAlongRay(const Vec3& origin, const Vec3& direction, float maxDistance,
                        VisitCell&& visitCell) const;
-  // The same walk for a ray straight up or down through (x, z): it never leaves one column, so
-  // it visits the outside items, then the one cell under (x, z) with the range 0 to maxDistance.
-  // Each item comes once: no item is both outside and in a cell.
-  template <typename VisitCell>
-  void ForEachInColumn(float x, float z, float maxDistance, VisitCell&& visitCell) const;
+  // What a ray straight up or down through (x, z) meets: the outside items and the items of the
+  // one cell under (x, z), empty when (x, z) lies off the grid. No item is in both.
+  std::span<const uint32_t> OutsideItems() const { return outside_; }
+  std::span<const uint32_t> ColumnItems(float x, float z) const {
+    if (cellsX_ == 0 || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return {};
+    return Cell(CellX(x), CellZ(z));
+  }
 
   // Hands the cell lists, room included, to another grid (see AdoptCells) and leaves this one
   // without cells until its next Reset.
@@ -112,14 +114,6 @@ void UniformGrid::ForEachNear(const Aabb& bounds, Visit&& visit) const {
     }
   }
   for (uint32_t item : outside_) visit(item);
-}
-
-template <typename VisitCell>
-void UniformGrid::ForEachInColumn(float x, float z, float maxDistance,
-                                  VisitCell&& visitCell) const {
-  if (!outside_.empty() && !visitCell(std::span<const uint32_t>(outside_), 0.0f, 0.0f)) return;
-  if (cellsX_ == 0 || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return;
-  visitCell(std::span<const uint32_t>(Cell(CellX(x), CellZ(z))), 0.0f, maxDistance);
 }
 
 template <typename VisitCell>

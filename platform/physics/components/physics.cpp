@@ -27,14 +27,14 @@ RaycastHit HitOf(const RayHit& found) {
 }
 
 // The world's answers for N masks, as scene hits. Sized to the masks so that a one-mask cast
-// (most of them) clears one result slot, not room for the most masks a cast may take.
+// (most of them) fills one result slot, not room for the most masks a cast may take.
 template <size_t N>
 void CastEach(PhysicsWorld& world, const Vec3& origin, const Vec3& direction, float maxDistance,
               std::span<const uint32_t> layerMasks, std::span<std::optional<RaycastHit>> hits) {
-  std::optional<RayHit> found[N];
-  world.RaycastEach(origin, direction, maxDistance, layerMasks, found);
+  RayHit found[N];
+  const uint32_t bits = world.RaycastEachInto(origin, direction, maxDistance, layerMasks, found);
   for (size_t i = 0; i < N; ++i) {
-    if (found[i]) hits[i] = HitOf(*found[i]);
+    if ((bits >> i) & 1u) hits[i] = HitOf(found[i]);
   }
 }
 
