@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/core/screen.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -13,8 +14,15 @@ class Canvas : public Component {
   const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
-  // Matches the reference height (portrait games scale by height); recomputed from the screen.
-  float ScaleFactor() const;
+  // Matches the reference height (portrait games scale by height); recomputed from the screen
+  // only when it or the fields changed (every element asks each frame: the check is inline).
+  float ScaleFactor() const {
+    if (Screen::Width() == memo_.width && Screen::Height() == memo_.height && referenceResolution == memo_.reference &&
+        matchWidthOrHeight == memo_.match) {
+      return memo_.scale;
+    }
+    return Rescale();
+  }
   Vec2 SizeInUnits() const;
 
   Vec2 referenceResolution{1080.0f, 1920.0f};
@@ -23,6 +31,8 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
  private:
+  float Rescale() const;
+
   // The last scale and what it was worked out from: every element asks each frame, and the screen
   // and these fields rarely change.
   struct ScaleMemo {

@@ -3,10 +3,12 @@
 #include "platform/core/math.h"
 #include "platform/core/screen_state.h"
 #include "platform/scene/component.h"
+#include "platform/scene/kept_component.h"
+#include "platform/ui/components/canvas_lookup.h"
+#include "platform/ui/components/rect_transform.h"
 
 namespace platform {
 
-class RectTransform;
 
 // Keeps a UI element inside the screen's safe area: the element's own placement (anchors and
 // anchored position from the scene file) is measured from the safe area instead of the full
@@ -29,21 +31,34 @@ class SafeAreaPlacement : public Component {
   float margin = 0.0f;  // canvas units kept clear inside the safe area on every side
 
  private:
-  // What the last placement was worked out from and what it wrote. While all of it still holds,
-  // placing again would write the same values, so the frame skips the work.
-  struct Placed {
-    const RectTransform* rect = nullptr;
-    float scale = 0.0f;
-    ScreenInsets insets{};
-    float margin = 0.0f;
+  // A rect's own placement values.
+  struct RectValues {
     Vec2 anchorMin{0.0f};
     Vec2 anchorMax{0.0f};
     Vec2 pivot{0.0f};
     Vec2 sizeDelta{0.0f};
     Vec2 anchoredPosition{0.0f};
   };
-  bool StillPlaced(const RectTransform& rect, float scale, const ScreenInsets& insets) const;
+  // Everything a placement is worked out from. While all of it is as the last placement left it,
+  // placing again would write the same values, so the frame skips the work.
+  struct Inputs {
+    float scale = 0.0f;
+    float margin = 0.0f;
+    ScreenInsets insets{};
+    RectValues rect;
+  };
+  static_assert(sizeof(Inputs) == 16 * sizeof(float), "compared as plain bits: no padding");
+  struct Placed {
+    const RectTransform* rect = nullptr;
+    Inputs inputs;
+  };
+  void Place(RectTransform& rect, const Inputs& now);
+  Inputs InputsOf(const RectTransform& rect, const Canvas* canvas) const;
+  static RectValues ValuesOf(const RectTransform& rect);
+  static bool SameBits(const Inputs& a, const Inputs& b);
 
+  KeptComponent<RectTransform> rect_;
+  CanvasLookup canvas_;
   bool measured_ = false;
   Vec2 baseAnchoredPosition_{0.0f};
   Vec2 baseSizeDelta_{0.0f};

@@ -29,13 +29,9 @@ void Canvas::Fields(FieldVisitor& visitor) {
   Field(visitor, "sortingOrder", sortingOrder);
 }
 
-float Canvas::ScaleFactor() const {
+float Canvas::Rescale() const {
   const int screenWidth = Screen::Width();
   const int screenHeight = Screen::Height();
-  if (screenWidth == memo_.width && screenHeight == memo_.height && referenceResolution == memo_.reference &&
-      matchWidthOrHeight == memo_.match) {
-    return memo_.scale;
-  }
   const float width = static_cast<float>(std::max(1, screenWidth));
   const float height = static_cast<float>(std::max(1, screenHeight));
   // Logarithmic blend between the width and height ratios.

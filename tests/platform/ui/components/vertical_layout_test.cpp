@@ -35,5 +35,40 @@ TEST(VerticalLayout, StacksActiveChildrenTopDownInChildOrder) {
   EXPECT_FLOAT_EQ(next.min.y + next.size.y, top.min.y - 10.0f);
 }
 
+// The layout keeps each row's rect between frames; rows that change must still be placed.
+TEST(VerticalLayout, PlacesRowsThatMovedWereReplacedOrGotTheirRectLater) {
+  Scene scene;
+  scene.MakeActive();
+  SceneObject& canvas = scene.CreateObject("canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& list = scene.CreateObject("list", &canvas.GetTransform());
+  list.AddComponent<RectTransform>().sizeDelta = Vec2(400.0f, 600.0f);
+  auto& layout = list.AddComponent<VerticalLayout>();
+  layout.spacing = 10.0f;
+  SceneObject& first = scene.CreateObject("first", &list.GetTransform());
+  first.AddComponent<RectTransform>().sizeDelta = Vec2(400.0f, 50.0f);
+  SceneObject& bare = scene.CreateObject("bare", &list.GetTransform());
+  layout.Arrange();
+
+  // The first row moves to the end and grows; the bare row, now first, gets its rect only now.
+  first.GetTransform().SetParent(nullptr);
+  first.GetTransform().SetParent(&list.GetTransform());
+  auto& firstRect = *first.GetComponent<RectTransform>();
+  firstRect.sizeDelta.y = 80.0f;
+  auto& bareRect = bare.AddComponent<RectTransform>();
+  bareRect.sizeDelta = Vec2(400.0f, 50.0f);
+  layout.Arrange();
+  EXPECT_FLOAT_EQ(bareRect.anchoredPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(firstRect.anchoredPosition.y, -60.0f);
+  // A row replaced at the same place is placed too.
+  scene.DestroyImmediate(bare);
+  SceneObject& next = scene.CreateObject("next", &list.GetTransform());
+  auto& nextRect = next.AddComponent<RectTransform>();
+  nextRect.sizeDelta = Vec2(400.0f, 30.0f);
+  layout.Arrange();
+  EXPECT_FLOAT_EQ(firstRect.anchoredPosition.y, 0.0f);
+  EXPECT_FLOAT_EQ(nextRect.anchoredPosition.y, -90.0f);
+}
+
 }  // namespace
 }  // namespace platform
