@@ -64,7 +64,7 @@ void CharacterActions::OnStart() {
 void CharacterActions::OnFrame() {
   UpdateWateringSound();
   if (!LevelManager::IsPlaying()) return;
-  if (charMov && animator) animator->SetFloat(kSpeedParameter, charMov->CurrentMovement());
+  if (charMov && animator) animator->SetFloat(speedId_, kSpeedParameter, charMov->CurrentMovement());
 
   const bool flying = jet && jet->ActiveJet();
   if (flying) {
@@ -72,7 +72,7 @@ void CharacterActions::OnFrame() {
   } else {
     ReleaseGridElement();
   }
-  if (animator && animator->GetBool(kJetParameter) != flying) animator->SetBool(kJetParameter, flying);
+  if (animator && animator->GetBool(jetId_, kJetParameter) != flying) animator->SetBool(jetId_, kJetParameter, flying);
 }
 
 void CharacterActions::UpdateWateringSound() {

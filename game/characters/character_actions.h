@@ -106,6 +106,9 @@ class CharacterActions : public platform::Component {
   platform::Ref<CharacterMovement> charMov;
   uint32_t gridLayerMask_ = 0;  // GridLayerMask() as it was at the start
   bool wateringSound = false;  // the hiss was raised and not yet stopped
+  // Where "speed" and "jet" sit on `animator`, found on first use.
+  platform::AnimationController::ParameterId speedId_;
+  platform::AnimationController::ParameterId jetId_;
 };
 
 }  // namespace game

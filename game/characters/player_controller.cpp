@@ -63,7 +63,7 @@ void PlayerController::OnFrame() {
   if (platform::AnimationController* model = animator.Live()) {
     const float speed = controllable ? (controller ? glm::length(controller->Velocity()) : 0.0f)
                                      : acceleration * maxSpeed;
-    model->SetFloat("WalkingSpeed", speed);
+    model->SetFloat(walkingSpeedId_, kWalkingSpeedParameter, speed);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/components/animation_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/ref.h"
@@ -13,7 +14,6 @@ namespace framework {
 class TouchJoystick;
 }
 namespace platform {
-class AnimationController;
 class CharacterCapsule;
 class Transform;
 }  // namespace platform
@@ -65,6 +65,7 @@ class PlayerController : public platform::Component {
 
  private:
   static constexpr float kTurnFraction = 0.3f;
+  static constexpr const char* kWalkingSpeedParameter = "WalkingSpeed";
 
   void ProcessCharacterMovement();
   void ProcessCharacterRotation();
@@ -82,6 +83,7 @@ class PlayerController : public platform::Component {
   // The joystick event this component listens to, so the listener can be removed with it.
   platform::Ref<framework::TouchJoystick> joystick_;
   platform::Event<platform::Vec2>::ListenerId listenerId_ = 0;
+  platform::AnimationController::ParameterId walkingSpeedId_;
 };
 
 }  // namespace game

@@ -64,7 +64,7 @@ void OpponentStateManager::OnPhysicsStep() {
   if (body && body->UseGravity() == flying) body->SetUseGravity(!flying);
   if (const CharacterActions* record = character.Get()) {
     if (platform::AnimationController* model = record->animator.Live())
-      model->SetFloat("speed", 1.0f);
+      model->SetFloat(speedId_, CharacterActions::kSpeedParameter, 1.0f);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/loop/routine.h"
+#include "platform/render/components/animation_controller.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -80,6 +81,7 @@ class OpponentStateManager : public platform::Component {
   std::unique_ptr<FortifyingOpponentState> fortify_;
   std::unique_ptr<AttackingOpponentState> attacking_;
   std::unique_ptr<GroundOpponentState> grounded_;
+  platform::AnimationController::ParameterId speedId_;  // "speed" on the record's animator
 };
 
 }  // namespace game

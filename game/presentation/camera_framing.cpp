@@ -63,10 +63,10 @@ Vec3 CameraFraming::FollowedPoint(const CameraFollow& follow) const {
 }
 
 void CameraFraming::OnLateFrame() {
-  CameraFollow* follow = GetComponent<CameraFollow>();
+  CameraFollow* follow = follow_.Of(GetSceneObject());
   const GridGenerator* board = GridGenerator::Live();
   if (!follow || !follow->target || !board || !board->Built()) return;
-  const platform::Camera* camera = GetComponent<platform::Camera>();
+  const platform::Camera* camera = camera_.Of(GetSceneObject());
   const float aspect = camera ? camera->Aspect() : 1.0f;
   // The follow adds its offsets to the difference measured at start from its sources; the
   // vertical source may stand lower than the player (the board), which the offset makes up.

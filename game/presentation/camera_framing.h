@@ -1,16 +1,13 @@
 #pragma once
 
+#include "game/presentation/camera_follow.h"
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
+#include "platform/render/components/camera.h"
 #include "platform/scene/component.h"
-
-namespace platform {
-class Camera;
-}
+#include "platform/scene/kept_component.h"
 
 namespace game {
-
-class CameraFollow;
 
 // Fits the follow camera's view to the screen's shape. The camera keeps its rotation; its offset
 // from the followed point is chosen so that the player sits at `playerScreenHeight` of the screen
@@ -60,6 +57,8 @@ class CameraFraming : public platform::Component {
 
   bool placed_ = false;
   Framed framed_;
+  platform::KeptComponent<CameraFollow> follow_;
+  platform::KeptComponent<platform::Camera> camera_;
 };
 
 }  // namespace game

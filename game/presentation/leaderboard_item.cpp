@@ -9,22 +9,12 @@ void LeaderboardItem::Fields(platform::FieldVisitor& visitor) {
   Field(visitor, "isDead", isDead);
 }
 
-bool LeaderboardItem::TakeStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name) {
-  if (shown_ && rank == shownRank_ && land == shownLand_ && tiles == shownTiles_ && name == shownName_) return false;
+void LeaderboardItem::NoteStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name) {
   shown_ = true;
   shownRank_ = rank;
   shownLand_ = land;
   shownTiles_ = tiles;
   shownName_.assign(name);
-  return true;
-}
-
-bool LeaderboardItem::TakeLook(bool dead, const platform::Color& swatch) {
-  if (looked_ && dead == shownDead_ && swatch == shownSwatch_) return false;
-  looked_ = true;
-  shownDead_ = dead;
-  shownSwatch_ = swatch;
-  return true;
 }
 
 void LeaderboardItem::OnCreate() { leaderboardImage = GetComponent<platform::Image>(); }

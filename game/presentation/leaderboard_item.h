@@ -25,16 +25,28 @@ class LeaderboardItem : public platform::Component {
   platform::Image* LeaderboardImage() const { return leaderboardImage.Live(); }
   // Notes the standing the row's text is about to show (a rank, `land` of `tiles` and a name);
   // false when it shows that one already, so the HUD works out and formats the text only when one
-  // of them changes.
-  bool TakeStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name);
+  // of them changes. Checked every physics step for every row, so the unchanged case is inline.
+  bool TakeStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name) {
+    if (shown_ && rank == shownRank_ && land == shownLand_ && tiles == shownTiles_ && name == shownName_) return false;
+    NoteStanding(rank, land, tiles, name);
+    return true;
+  }
   // The same for the row's colours and dead mark: false when they show `dead` and `swatch` already.
-  bool TakeLook(bool dead, const platform::Color& swatch);
+  bool TakeLook(bool dead, const platform::Color& swatch) {
+    if (looked_ && dead == shownDead_ && swatch == shownSwatch_) return false;
+    looked_ = true;
+    shownDead_ = dead;
+    shownSwatch_ = swatch;
+    return true;
+  }
 
   platform::Ref<platform::Label> text;
   platform::Ref<platform::Image> color;
   platform::Ref<platform::SceneObject> isDead;
 
  private:
+  void NoteStanding(int32_t rank, int32_t land, int32_t tiles, std::string_view name);
+
   platform::Ref<platform::Image> leaderboardImage;
   // The standing the text was last written for (none yet while `shown_` is false).
   bool shown_ = false;

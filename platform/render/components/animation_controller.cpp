@@ -36,15 +36,11 @@ void AnimationController::OnFrame() {
 
 AnimationController::Parameter* AnimationController::FindTyped(std::string_view name,
                                                                ParameterType type) {
-  for (Parameter& parameter : parameters) {
-    if (parameter.name == name) {
-      if (parameter.type == type) return &parameter;
-      break;
-    }
-  }
-  Log::Error("animation parameter '" + std::string(name) + "' of the asked type does not exist on '" +
-             Name() + "'");
-  return nullptr;
+  return Typed(const_cast<Parameter*>(Find(name)), name, type);
+}
+
+void AnimationController::LogUnfit(std::string_view name) const {
+  Log::Error("animation parameter '" + std::string(name) + "' of the asked type does not exist on '" + Name() + "'");
 }
 
 const AnimationController::Parameter* AnimationController::Find(std::string_view name) const {
@@ -71,6 +67,12 @@ void AnimationController::SetTrigger(std::string_view name) {
     p->triggerAge = 0.0f;
   }
 }
+AnimationController::Parameter* AnimationController::Search(ParameterId& id, std::string_view name) {
+  Parameter* found = const_cast<Parameter*>(Find(name));
+  id.index = found ? static_cast<int>(found - parameters.data()) : -1;
+  return found;
+}
+
 float AnimationController::GetFloat(std::string_view name) const {
   const Parameter* p = Find(name);
   return p ? p->floatValue : 0.0f;
