@@ -15,6 +15,18 @@ struct PlaneResult {  // 2D part of a contact in the xz plane
   float gap = 0.0f;   // signed; negative = overlap depth
   Vec2 normal{1.0f, 0.0f};
   Vec2 pointA{0.0f};
+  // Outside a footprint the normal takes two divisions, which only a contact that is found
+  // needs: it is then worked out from these, pointing from `to` toward `from` (or the reverse).
+  bool normalPending = false;
+  bool normalFlipped = false;
+  Vec2 from{0.0f};
+  Vec2 to{0.0f};
+
+  Vec2 Normal() const {
+    if (!normalPending) return normal;
+    const Vec2 n = (from - to) / gap;
+    return normalFlipped ? -n : n;
+  }
 };
 
 struct HeightResult {  // 1D part of a contact along y
@@ -23,9 +35,10 @@ struct HeightResult {  // 1D part of a contact along y
   float yA = 0.0f;
 };
 
-// Signed distance from p to the footprint of an upright polytope, the normal pointing from
-// the footprint toward p, and the nearest boundary point.
-void PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& normal,
+// Signed distance from p to the footprint of an upright polytope and the nearest boundary
+// point; inside it also the normal pointing from the footprint toward p. Returns whether p lies
+// outside, where that normal is (p − closest) / gap, left to the caller.
+bool PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& normal,
                       Vec2& closest) {
   const Vec2 rel = p - poly.Center2D();
   float deepest = -kInfinity;
@@ -43,14 +56,15 @@ void PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& n
   if (deepest <= 0.0f) {  // inside: the nearest side is the one least deep
     gap = deepest;
     closest = p - normal * deepest;
-    return;
+    return false;
   }
   // Outside a convex polygon the nearest point lies on a side that faces the point.
   float best = kInfinity;
   for (int f = 0; f < facingCount; ++f) {
     const int i = facing[f];
     const Vec2 a = poly.corners[i];
-    const Vec2 edge = poly.corners[(i + 1) % poly.cornerCount] - a;
+    const int next = i + 1 == poly.cornerCount ? 0 : i + 1;  // round the corners, no division
+    const Vec2 edge = poly.corners[next] - a;
     const float lengthSq = glm::dot(edge, edge);
     const float t =
         lengthSq > 0.0f ? std::clamp(glm::dot(p - a, edge) / lengthSq, 0.0f, 1.0f) : 0.0f;
@@ -63,7 +77,7 @@ void PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& n
     }
   }
   gap = std::sqrt(best);
-  normal = (p - closest) / gap;
+  return true;
 }
 
 // Half the width of a centrally symmetric footprint along a unit axis.
@@ -87,11 +101,16 @@ PlaneResult PlaneGap(const PosedShape& a, const PosedShape& b) {
     result.pointA = a.Center2D();
   } else if (aPoint) {
     Vec2 closest;
-    PointToFootprint(a.Center2D(), b, result.gap, result.normal, closest);
+    result.normalPending = PointToFootprint(a.Center2D(), b, result.gap, result.normal, closest);
+    result.from = a.Center2D();
+    result.to = closest;
     result.pointA = a.Center2D();
   } else if (bPoint) {
     Vec2 closest;
-    PointToFootprint(b.Center2D(), a, result.gap, result.normal, closest);
+    result.normalPending = PointToFootprint(b.Center2D(), a, result.gap, result.normal, closest);
+    result.from = b.Center2D();
+    result.to = closest;
+    result.normalFlipped = true;
     result.normal = -result.normal;
     result.pointA = closest;
   } else {
@@ -151,22 +170,32 @@ bool ProductContact(const PosedShape& a, const PosedShape& b, float maxSeparatio
     return false;
   }
   const PlaneResult plane = PlaneGap(a, b);
+  // The separation first: the normal and the point are only worked out for a contact found.
+  const bool slanted = plane.gap > 0.0f && height.gap > 0.0f;
+  const bool level = !slanted && plane.gap > height.gap;
   float coreGap;
-  if (plane.gap > 0.0f && height.gap > 0.0f) {
+  if (slanted) {
     coreGap = std::sqrt(plane.gap * plane.gap + height.gap * height.gap);
-    out.normal =
-        Vec3{plane.normal.x * plane.gap, height.sign * height.gap, plane.normal.y * plane.gap} /
-        coreGap;
-  } else if (plane.gap > height.gap) {
+  } else if (level) {
     coreGap = plane.gap;
-    out.normal = Vec3{plane.normal.x, 0.0f, plane.normal.y};
   } else {
     coreGap = height.gap;
-    out.normal = Vec3{0.0f, height.sign, 0.0f};
   }
   out.separation = coreGap - a.radius - b.radius;
+  if (!(out.separation < maxSeparation)) return false;
+  if (slanted) {
+    const Vec2 planeNormal = plane.Normal();
+    out.normal =
+        Vec3{planeNormal.x * plane.gap, height.sign * height.gap, planeNormal.y * plane.gap} /
+        coreGap;
+  } else if (level) {
+    const Vec2 planeNormal = plane.Normal();
+    out.normal = Vec3{planeNormal.x, 0.0f, planeNormal.y};
+  } else {
+    out.normal = Vec3{0.0f, height.sign, 0.0f};
+  }
   out.point = Vec3{plane.pointA.x, height.yA, plane.pointA.y} - out.normal * a.radius;
-  return out.separation < maxSeparation;
+  return true;
 }
 
 Vec3 ToBoxFrame(const PosedShape& box, const Vec3& world) {

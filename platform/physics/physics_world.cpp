@@ -65,14 +65,17 @@ void ValidateShape(const Shape& shape) {
   Reject("unknown shape type");
 }
 
+[[noreturn]] void RejectPose() { Reject("pose must be finite with a non-zero rotation"); }
+
 Pose ValidatedPose(const Pose& pose) {
   const Quat& q = pose.rotation;
   const float lengthSq = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-  if (!IsFinite(pose.position) || !std::isfinite(lengthSq) || lengthSq < 1e-12f) {
-    Reject("pose must be finite with a non-zero rotation");
-  }
+  if (!IsFinite(pose.position) || !std::isfinite(lengthSq) || lengthSq < 1e-12f) RejectPose();
   return Pose{pose.position, q / std::sqrt(lengthSq)};
 }
+
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void ValidateLayer(int layer) {
   if (layer < 0 || layer > 31) Reject("layer must lie in 0..31");
@@ -113,19 +116,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- Colliders ---------------------------------------------------------------------------
 
-PhysicsWorld::ColliderSlot& PhysicsWorld::Checked(ColliderId id) {
-  return const_cast<ColliderSlot&>(std::as_const(*this).Checked(id));
-}
-
-const PhysicsWorld::ColliderSlot& PhysicsWorld::Checked(ColliderId id) const {
-  if (!IsValid(id)) Reject("stale or null collider id");
-  return colliders_[id.index];
-}
-
-bool PhysicsWorld::IsValid(ColliderId id) const {
-  return id.generation != 0 && id.index < colliders_.size() && hot_[id.index].alive &&
-         colliders_[id.index].generation == id.generation;
-}
+void PhysicsWorld::RejectStale() { Reject("stale or null collider id"); }
 
 // Room kept past a reservation for the few colliders play adds after a board is laid (pickups,
 // effects). Without it the first of them doubles the whole store while the old one is still
@@ -264,15 +255,30 @@ void PhysicsWorld::Repose(uint32_t index, bool moved) {
 
 void PhysicsWorld::SetPose(ColliderId id, const Pose& pose) {
   ColliderSlot& slot = Checked(id);
-  const Pose validated = ValidatedPose(pose);
+  Pose validated;
+  BodySlot* body = slot.body >= 0 ? &bodies_[static_cast<size_t>(slot.body)] : nullptr;
+  if (body && body->rawRotationKnown && SameBits(pose.rotation, body->rawRotation)) {
+    if (!IsFinite(pose.position)) RejectPose();
+    validated = Pose{pose.position, slot.def.pose.rotation};
+  } else {
+    validated = ValidatedPose(pose);
+    if (body) {
+      body->rawRotation = pose.rotation;
+      body->rawRotationKnown = true;
+    }
+  }
   // Placing a collider where it already is changes nothing, and its overlaps need no new look.
   if (Identical(validated, slot.def.pose)) return;
   // Round shapes ignore the rotation, so for them a new rotation is only a move as well.
-  const bool moved = slot.posed.IsRound() ||
-                     std::memcmp(&validated.rotation, &slot.def.pose.rotation,
-                                 sizeof validated.rotation) == 0;
+  const bool moved =
+      slot.posed.IsRound() || SameBits(validated.rotation, slot.def.pose.rotation);
   slot.def.pose = validated;
   Repose(id.index, moved);
+}
+
+void PhysicsWorld::SetPoseAndLayer(ColliderId id, const Pose& pose, int layer) {
+  SetPose(id, pose);
+  if (colliders_[id.index].def.layer != layer) SetLayer(id, layer);
 }
 
 void PhysicsWorld::SetPosition(ColliderId id, const Vec3& position) {
@@ -504,7 +510,11 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
   const int steps = static_cast<int>(std::min(idealSteps, static_cast<float>(kMaxCapsuleSubsteps)));
   const Vec3 step = displacement / idealSteps;
   const Vec3 moveDirection = length > 0.0f ? displacement / length : Vec3{0.0f};
-  capsuleCosSlope_ = std::cos(slot.character.slopeLimitDegrees * kDegToRad);
+  // One character moves every step with the same slope limit: its cosine is kept.
+  if (!SameBits(slot.character.slopeLimitDegrees, capsuleSlopeDegrees_)) {
+    capsuleSlopeDegrees_ = slot.character.slopeLimitDegrees;
+    capsuleCosSlope_ = std::cos(capsuleSlopeDegrees_ * kDegToRad);
+  }
 
   const Vec3 start = slot.def.pose.position;
   Vec3 position = start;
@@ -676,8 +686,6 @@ void PhysicsWorld::RemoveBody(ColliderId id) {
   if (Blocks(id.index)) FixedChanged(id.index);  // joins the fixed colliders
 }
 
-bool PhysicsWorld::HasBody(ColliderId id) const { return Checked(id).body >= 0; }
-
 const BodyDef& PhysicsWorld::GetBody(ColliderId id) const {
   const ColliderSlot& slot = Checked(id);
   if (slot.body < 0) Reject("collider has no rigid body");
@@ -739,11 +747,11 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     moverShape_.MoveTo(slot.def.shape, Pose{position, slot.def.pose.rotation});
     shape = &moverShape_;
   };
+  const float stepLength = glm::length(step);
   for (int i = 0; i < static_cast<int>(steps); ++i) {
     position += step;
     moveShape();
-    GatherBlockers(shape->bounds.Inflated(glm::length(step)), body.collider, slot.def.collisionMask,
-                   true);
+    GatherBlockers(shape->bounds.Inflated(stepLength), body.collider, slot.def.collisionMask, true);
     // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
     const auto pushOut = [&](const Contact& overlap) {
       position -= overlap.normal * overlap.separation;

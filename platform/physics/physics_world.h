@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -45,7 +46,10 @@ class PhysicsWorld {
   ColliderId CreateCollider(const ColliderDef& def);
   // Also removes its rigid body; the id and every copy of it become stale.
   void DestroyCollider(ColliderId id);
-  bool IsValid(ColliderId id) const;
+  bool IsValid(ColliderId id) const {
+    return id.generation != 0 && id.index < colliders_.size() && hot_[id.index].alive &&
+           colliders_[id.index].generation == id.generation;
+  }
   size_t ColliderCount() const { return liveCount_; }
   // Makes room for `count` more colliders at once (a board about to be laid), so creating them
   // grows no storage one doubling at a time.
@@ -55,6 +59,8 @@ class PhysicsWorld {
   Aabb Bounds(ColliderId id) const;
   // The owner pushes moved transforms here at any time.
   void SetPose(ColliderId id, const Pose& pose);
+  // SetPose, then SetLayer when the layer differs: what following a moved object takes.
+  void SetPoseAndLayer(ColliderId id, const Pose& pose, int layer);
   void SetPosition(ColliderId id, const Vec3& position);
   void SetShape(ColliderId id, const Shape& shape);
   void SetEnabled(ColliderId id, bool enabled);
@@ -96,8 +102,13 @@ class PhysicsWorld {
   // a body whose collider is a trigger passes through everything.
   void AddBody(ColliderId id, const BodyDef& def = BodyDef{});
   void RemoveBody(ColliderId id);
-  bool HasBody(ColliderId id) const;
+  bool HasBody(ColliderId id) const { return Checked(id).body >= 0; }
   const BodyDef& GetBody(ColliderId id) const;
+  // The pose of a collider with a rigid body, or null when it has none.
+  const Pose* BodyPose(ColliderId id) const {
+    const ColliderSlot& slot = Checked(id);
+    return slot.body >= 0 ? &slot.def.pose : nullptr;
+  }
   void SetVelocity(ColliderId id, const Vec3& velocity);
   void SetUseGravity(ColliderId id, bool useGravity);
   void SetKinematic(ColliderId id, bool isKinematic);
@@ -163,6 +174,10 @@ class PhysicsWorld {
   struct BodySlot {
     uint32_t collider = 0;
     BodyDef def;
+    // The rotation its owner last placed it with, before normalising: bodies follow objects
+    // that move every frame, mostly without turning, and the same rotation needs no new root.
+    Quat rawRotation = math::Identity();
+    bool rawRotationKnown = false;
   };
   struct OverlapPair {
     ColliderId trigger;
@@ -174,8 +189,14 @@ class PhysicsWorld {
   };
 
   static size_t ReserveHeadroom(size_t count);
-  ColliderSlot& Checked(ColliderId id);
-  const ColliderSlot& Checked(ColliderId id) const;
+  [[noreturn]] static void RejectStale();
+  ColliderSlot& Checked(ColliderId id) {
+    return const_cast<ColliderSlot&>(std::as_const(*this).Checked(id));
+  }
+  const ColliderSlot& Checked(ColliderId id) const {
+    if (!IsValid(id)) RejectStale();
+    return colliders_[id.index];
+  }
   BodySlot& CheckedBody(ColliderId id);
   ColliderId IdOf(uint32_t index) const { return ColliderId{index, colliders_[index].generation}; }
   void SyncHot(uint32_t index);
@@ -281,7 +302,8 @@ class PhysicsWorld {
   std::vector<Contact> touchingContacts_;
   std::vector<CapsuleContact> capsuleContacts_;
   uint8_t capsuleFlags_ = CollidedNone;
-  float capsuleCosSlope_ = 0.0f;
+  float capsuleCosSlope_ = 1.0f;
+  float capsuleSlopeDegrees_ = 0.0f;  // whose cosine capsuleCosSlope_ is
 
   // Trigger overlaps of the last step, sorted; pairs of colliders that have not changed since
   // are carried over instead of being tested again.

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+PhysicsScene::PhysicsScene(Scene& scene) : scene_(scene), moved_(scene.MovedTransforms()) {}
+
 Pose PhysicsScene::PoseOf(const Collider& collider) {
   const Transform& transform = collider.GetTransform();
   return Pose{transform.TransformPoint(collider.center), transform.Rotation()};
@@ -58,8 +60,8 @@ void PhysicsScene::RemoveBody(RigidBody& body) {
   }
 }
 
-void PhysicsScene::SyncMovedTransforms() {
-  std::vector<Transform*>& moved = scene_.MovedTransforms();
+void PhysicsScene::SyncMoved() {
+  std::vector<Transform*>& moved = moved_;
   for (size_t i = 0; i < moved.size(); ++i) {
     Transform* transform = moved[i];
     if (!transform->IsAlive() || !transform->NeedsPhysicsSync()) continue;
@@ -68,9 +70,8 @@ void PhysicsScene::SyncMovedTransforms() {
     transform->GetSceneObject().GetComponents<Collider>(colliderScratch_);
     for (Collider* collider : colliderScratch_) {
       if (!collider->Id().IsNull() && world_.IsValid(collider->Id())) {
-        world_.SetPose(collider->Id(), PoseOf(*collider));
-        const int layer = collider->GetSceneObject().Layer();
-        if (world_.Get(collider->Id()).layer != layer) world_.SetLayer(collider->Id(), layer);
+        world_.SetPoseAndLayer(collider->Id(), PoseOf(*collider),
+                               collider->GetSceneObject().Layer());
       }
     }
   }
@@ -83,11 +84,11 @@ void PhysicsScene::StepPhysics(float step) {
   // Bodies moved by the world: their objects follow (centre offset kept).
   for (const BodyLink& link : bodies_) {
     if (!link.collider->IsAlive() || link.collider->Id().IsNull()) continue;
-    if (!world_.HasBody(link.collider->Id())) continue;
-    const ColliderDef& def = world_.Get(link.collider->Id());
+    const Pose* pose = world_.BodyPose(link.collider->Id());
+    if (!pose) continue;
     Transform& transform = link.collider->GetTransform();
     const Vec3 offset = transform.TransformPoint(link.collider->center) - transform.Position();
-    const Vec3 target = def.pose.position - offset;
+    const Vec3 target = pose->position - offset;
     const Transform* parent = transform.Parent();
     const Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
     // A body at rest leaves its object alone, so nothing under it is marked moved.

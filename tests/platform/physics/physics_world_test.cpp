@@ -90,6 +90,43 @@ TEST(PhysicsWorld, SettersChangeWhatQueriesSee) {
   EXPECT_NEAR(bounds.max.x, 10.0f + 2.0f * std::sqrt(2.0f), 1e-5f);
 }
 
+// A body placed again and again with the rotation it was last given keeps that rotation's
+// normalised form without working it out anew; a new rotation is normalised, and a bad position
+// is turned away either way.
+TEST(PhysicsWorld, BodyPosesStayNormalisedAndChecked) {
+  PhysicsWorld world;
+  ColliderDef def;
+  def.shape = Shape::Box(Vec3{1.0f});
+  const ColliderId id = world.CreateCollider(def);
+  world.AddBody(id);
+  const Quat turned = math::FromEulerDegrees(Vec3{0.0f, 30.0f, 0.0f});
+  const Quat tilted = math::FromEulerDegrees(Vec3{20.0f, 0.0f, 10.0f});
+  struct Place {
+    Vec3 at;
+    Quat given;  // not unit length
+    Quat expected;
+  };
+  const Place places[] = {
+      {Vec3{1.0f, 0.0f, 0.0f}, turned * 3.0f, turned},
+      {Vec3{2.0f, 0.0f, 0.0f}, turned * 3.0f, turned},  // the same rotation again
+      {Vec3{3.0f, 0.0f, 0.0f}, tilted * 0.5f, tilted},
+      {Vec3{4.0f, 0.0f, 0.0f}, turned * 3.0f, turned},  // back to the first
+  };
+  for (const Place& place : places) {
+    world.SetPose(id, Pose{place.at, place.given});
+    const Pose& pose = world.Get(id).pose;
+    EXPECT_EQ(pose.position, place.at);
+    const Quat q = place.given;
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    EXPECT_EQ(std::memcmp(&pose.rotation, &static_cast<const Quat&>(q / length), sizeof(Quat)), 0);
+    EXPECT_NEAR(glm::dot(pose.rotation, place.expected), 1.0f, 1e-6f);
+    // The rotation just given, with a position that is not finite: rejected, nothing changed.
+    EXPECT_THROW(world.SetPose(id, Pose{Vec3{NAN, 0.0f, 0.0f}, place.given}),
+                 std::invalid_argument);
+    EXPECT_EQ(world.Get(id).pose.position, place.at);
+  }
+}
+
 // Two worlds fed the same calls end in bit-identical states.
 TEST(PhysicsWorld, SameCallsGiveIdenticalResults) {
   const auto run = [](std::vector<Vec3>& out) {
