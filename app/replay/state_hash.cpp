@@ -7,7 +7,6 @@
 #include "game/characters/water_jet.h"
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
-#include "game/match/layer.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/random.h"
@@ -92,7 +91,7 @@ void HashBoard(const game::LevelManager& level, StateHash::Parts& parts) {
         tiles.Add(tile.currentState);
         tiles.Add(tile.WateringTime());
         owners.Add(CastIndex(level, tile.currentCharacter.Get()));
-        for (const game::Layer& layer : tile.layers) owners.Add(CastIndex(level, layer.owner.Get()));
+        for (size_t i = 0; i < tile.layers.size(); ++i) owners.Add(CastIndex(level, tile.layers.Owner(i).Get()));
       }
     } catch (const std::exception&) {
       tiles.Add(int32_t{-1});  // a board with holes: its shape is all that can be compared

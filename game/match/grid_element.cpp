@@ -236,11 +236,11 @@ int32_t GridElement::GetSecondaryNeighborId() const {
 }
 
 platform::Ref<CharacterActions>& GridElement::OwnerOf(State state) {
-  return layers[static_cast<size_t>(StateIndex(state))].owner;
+  return layers.Owner(static_cast<size_t>(StateIndex(state)));
 }
 
 const platform::Ref<CharacterActions>& GridElement::OwnerOf(State state) const {
-  return layers[static_cast<size_t>(StateIndex(state))].owner;
+  return layers.Owner(static_cast<size_t>(StateIndex(state)));
 }
 
 void GridElement::RequireLayers() const {

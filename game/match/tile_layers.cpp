@@ -7,17 +7,20 @@
 namespace game {
 namespace {
 
-// The fields of one stored layer, visited in place.
+// The fields of one stored layer: the owner in place, the label through a full-width copy.
 class LayerFields final : public platform::Reflected {
  public:
-  explicit LayerFields(Layer& layer) : layer_(layer) {}
+  LayerFields(TileLayers& layers, size_t index) : layers_(layers), index_(index) {}
   void Fields(platform::FieldVisitor& visitor) override {
-    platform::Field(visitor, "state", layer_.state);
-    platform::Field(visitor, "owner", layer_.owner);
+    TileState state = layers_.State(index_);
+    platform::Field(visitor, "state", state);
+    layers_.SetState(index_, state);
+    platform::Field(visitor, "owner", layers_.Owner(index_));
   }
 
  private:
-  Layer& layer_;
+  TileLayers& layers_;
+  size_t index_;
 };
 
 class LayerListSlot final : public platform::ListSlot {
@@ -26,7 +29,7 @@ class LayerListSlot final : public platform::ListSlot {
   size_t Size() const override { return layers_.size(); }
   void Resize(size_t size) override { layers_.resize(size); }
   void VisitElement(platform::FieldVisitor& visitor, size_t index) override {
-    LayerFields fields(layers_[index]);
+    LayerFields fields(layers_, index);
     visitor.VisitRecord("", fields);
   }
 
@@ -37,12 +40,15 @@ class LayerListSlot final : public platform::ListSlot {
 }  // namespace
 
 TileLayers::TileLayers() : count_(static_cast<uint8_t>(kCapacity)) {
-  for (size_t state = 0; state < kCapacity; ++state) entries_[state].state = static_cast<TileState>(state);
+  for (size_t state = 0; state < kCapacity; ++state) states_[state] = static_cast<uint8_t>(state);
 }
 
 void TileLayers::resize(size_t size) {
   const size_t kept = std::min(size, kCapacity);
-  for (size_t i = count_; i < kept; ++i) entries_[i] = Layer{};
+  for (size_t i = count_; i < kept; ++i) {
+    owners_[i] = nullptr;
+    states_[i] = static_cast<uint8_t>(TileState::Empty);
+  }
   count_ = static_cast<uint8_t>(kept);
 }
 

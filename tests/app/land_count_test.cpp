@@ -11,7 +11,6 @@
 #include "game/characters/character_actions.h"
 #include "game/match/grid_element.h"
 #include "game/match/grid_generator.h"
-#include "game/match/layer.h"
 #include "game/match/level_manager.h"
 
 namespace app {
@@ -41,7 +40,7 @@ TEST(LandCount, EveryCountEqualsTheTilesItOwnsAfterEveryFrame) {
           int owned = 0;
           for (int id = 0; id < board->NumberOfHexagons(); ++id) {
             const GridElement& tile = board->GetGridElement(id);
-            owned += tile.layers[static_cast<size_t>(GridElement::State::Simple)].owner.Get() == record;
+            owned += tile.layers.Owner(static_cast<size_t>(GridElement::State::Simple)).Get() == record;
           }
           ASSERT_EQ(record->conqueredLand, owned)
               << "match " << match << ", " << record->name << (record->dead ? " (dead)" : "");

@@ -129,7 +129,7 @@ TEST_F(MatchFileTest, LoadsTheMatchFromItsFilesAndBuildsTheBoard) {
   GridElement& tile = board->GetGridElement(8);
   EXPECT_FLOAT_EQ(tile.timeToChangeState, 0.5f);
   ASSERT_EQ(tile.layers.size(), 4u);
-  EXPECT_EQ(tile.layers[3].state, GridElement::State::MegaFortified);
+  EXPECT_EQ(tile.layers.State(3), GridElement::State::MegaFortified);
   EXPECT_EQ(tile.mesh.Get(), tile.GetSceneObject().GetComponent<platform::MeshFilter>());
   EXPECT_EQ(tile.GetSceneObject().Layer(), platform::Layers::NameToLayer("Tiles"));
   EXPECT_TRUE(level->characters[1]->jet->ActiveJet()) << "every jet takes off at start";

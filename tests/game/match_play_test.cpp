@@ -110,7 +110,7 @@ class MatchPlayTest : public test_kit::MatchScene {
   int TilesNaming(const CharacterActions* record) {
     int count = 0;
     for (int id = 0; id < TileCount(); ++id) {
-      count += Tile(id).layers[static_cast<size_t>(GridElement::State::Simple)].owner.Get() == record;
+      count += Tile(id).layers.Owner(static_cast<size_t>(GridElement::State::Simple)).Get() == record;
     }
     return count;
   }
@@ -168,7 +168,7 @@ class MatchPlayTest : public test_kit::MatchScene {
   void CountRetakes(std::vector<const CharacterActions*>& simpleOwners) {
     for (int id = 0; id < TileCount(); ++id) {
       const CharacterActions* owner =
-          Tile(id).layers[static_cast<size_t>(GridElement::State::Simple)].owner.Get();
+          Tile(id).layers.Owner(static_cast<size_t>(GridElement::State::Simple)).Get();
       const CharacterActions*& known = simpleOwners[static_cast<size_t>(id)];
       if (known && owner != known) ++retakes_;
       known = owner;

@@ -131,7 +131,7 @@ std::vector<int> CountedTiles(const LevelManager& level) {
   std::vector<int> counted(level.characters.size(), 0);
   const GridGenerator& board = *GridGenerator::Live();
   for (int id = 0; id < board.NumberOfHexagons(); ++id) {
-    const auto& owner = board.GetGridElement(id).layers[static_cast<size_t>(GridElement::State::Simple)].owner;
+    const auto& owner = board.GetGridElement(id).layers.Owner(static_cast<size_t>(GridElement::State::Simple));
     for (size_t c = 0; c < level.characters.size(); ++c) {
       if (owner.Get() && owner.Get() == level.characters[c].Get()) ++counted[c];
     }

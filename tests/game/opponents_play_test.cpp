@@ -74,7 +74,7 @@ class OpponentsPlayTest : public test_kit::MatchScene {
     for (int id = 0; id < board->NumberOfHexagons(); ++id) {
       const GridElement& tile = Tile(id);
       count += tile.currentState >= state &&
-               tile.layers[static_cast<size_t>(state)].owner.Get() == record;
+               tile.layers.Owner(static_cast<size_t>(state)).Get() == record;
     }
     return count;
   }

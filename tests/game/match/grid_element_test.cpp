@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/match/fortification_references.h"
-#include "game/match/layer.h"
 #include "platform/core/time.h"
 #include "platform/render/components/particle_effect.h"
 #include "tests/game/game_test_scene.h"
@@ -109,8 +108,8 @@ TEST_F(GridElementTest, ChangeStateFollowsTheTableForEveryStateAndOwner) {
     GridElement& tile = Tile(5);
     CharacterActions* owner = Record(row.owner);
     CharacterActions* waterer = Record(row.waterer);
-    for (int state = 1; state <= static_cast<int>(row.from); ++state) tile.layers[state].owner = owner;
-    if (row.from == State::Empty && owner) tile.layers[1].owner = owner;
+    for (int state = 1; state <= static_cast<int>(row.from); ++state) tile.layers.Owner(state) = owner;
+    if (row.from == State::Empty && owner) tile.layers.Owner(1) = owner;
     if (owner) owner->conqueredLand = 1;
     tile.currentState = row.from;
     tile.currentCharacter = waterer;
@@ -122,9 +121,9 @@ TEST_F(GridElementTest, ChangeStateFollowsTheTableForEveryStateAndOwner) {
     EXPECT_EQ(opponents[0].record->conqueredLand, row.aLand);
     EXPECT_EQ(opponents[1].record->conqueredLand, 0);
     if (row.to > row.from) {
-      EXPECT_EQ(tile.layers[static_cast<int>(row.to)].owner.Get(), waterer) << "owners written going up";
+      EXPECT_EQ(tile.layers.Owner(static_cast<size_t>(row.to)).Get(), waterer) << "owners written going up";
     } else if (owner) {
-      EXPECT_EQ(tile.layers[1].owner.Get(), owner) << "knock-downs keep the owners below";
+      EXPECT_EQ(tile.layers.Owner(1).Get(), owner) << "knock-downs keep the owners below";
     }
     EXPECT_EQ(CountRoots("Level Up"), row.levelUp ? 1 : 0);
     EXPECT_EQ(CountRoots("Burst"), row.burst ? 1 : 0);
@@ -265,7 +264,7 @@ TEST_F(GridElementTest, QuotesTheWateringSecondsACharacterNeedsToOwnIt) {
     CharacterActions* owner = Record(row.owner);
     CharacterActions& asker = *Record(row.asker);
     for (int state = 1; state <= std::max(1, static_cast<int>(row.from)); ++state) {
-      tile.layers[state].owner = owner;
+      tile.layers.Owner(state) = owner;
     }
     if (owner) owner->conqueredLand = 1;
     tile.currentState = row.from;

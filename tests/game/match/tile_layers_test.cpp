@@ -26,11 +26,11 @@ TEST(TileLayersTest, ResizeKeepsOrBlanksEntriesLikeAListUpToOnePerState) {
   };
   for (const Case& c : cases) {
     TileLayers layers;
-    for (size_t i = 0; i < layers.size(); ++i) layers[i].state = TileState::Simple;
+    for (size_t i = 0; i < layers.size(); ++i) layers.SetState(i, TileState::Simple);
     for (size_t size : c.sizes) layers.resize(size);
     EXPECT_EQ(layers.size(), c.size) << c.what;
     int marks = 0;
-    for (const Layer& layer : layers) marks += layer.state == TileState::Simple;
+    for (size_t i = 0; i < layers.size(); ++i) marks += layers.State(i) == TileState::Simple;
     EXPECT_EQ(marks, c.keptMarks) << c.what;
   }
 }
@@ -39,8 +39,8 @@ TEST(TileLayersTest, StartsWithOneUnownedLayerPerStateInStateOrder) {
   const TileLayers layers;
   ASSERT_EQ(layers.size(), TileLayers::kCapacity);
   for (size_t i = 0; i < layers.size(); ++i) {
-    EXPECT_EQ(layers[i].state, static_cast<TileState>(i));
-    EXPECT_FALSE(layers[i].owner);
+    EXPECT_EQ(layers.State(i), static_cast<TileState>(i));
+    EXPECT_FALSE(layers.Owner(i));
   }
 }
 
