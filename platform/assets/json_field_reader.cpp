@@ -53,6 +53,45 @@ std::string EnumChoices(const EnumInfo& info) {
   return names;
 }
 
+// The usual, valid values are read without spelling out their pointer; anything else goes the
+// checked way, which names the pointer in its error. Each takes exactly what the checked reader
+// takes, with the same result.
+bool PlainBool(const json& node, bool& value) {
+  if (!node.is_boolean()) return false;
+  value = node.get<bool>();
+  return true;
+}
+
+bool PlainFloat(const json& node, float& value) {
+  if (!node.is_number()) return false;
+  const double number = node.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return false;
+  value = static_cast<float>(number);
+  return true;
+}
+
+bool PlainInt(const json& node, int32_t& value) {
+  if (node.is_number_unsigned()) {
+    const uint64_t number = node.get<uint64_t>();
+    if (number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    value = static_cast<int32_t>(number);
+    return true;
+  }
+  if (!node.is_number_integer()) return false;
+  const int64_t number = node.get<int64_t>();
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) return false;
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
+bool PlainFloats(const json& node, float* out, size_t count, size_t optionalTail) {
+  if (!node.is_array() || node.size() < count - optionalTail || node.size() > count) return false;
+  for (size_t i = 0; i < node.size(); ++i) {
+    if (!PlainFloat(node[i], out[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(AssetLibrary& library, const std::string& file)
@@ -123,7 +162,9 @@ void JsonFieldReader::ReadFloats(const json& node, float* out, size_t count, siz
                                          (node.is_array() ? "one of " + std::to_string(node.size())
                                                           : std::string(KindOf(node))));
   }
-  for (size_t i = 0; i < node.size(); ++i) out[i] = ReadFloat(node[i], file, Child(location, std::to_string(i)));
+  for (size_t i = 0; i < node.size(); ++i) {
+    if (!PlainFloat(node[i], out[i])) out[i] = ReadFloat(node[i], file, Child(location, std::to_string(i)));
+  }
 }
 
 void JsonFieldReader::Read(Reflected& target, const json* fields, const std::string& location) {
@@ -171,17 +212,25 @@ void JsonFieldReader::PopObject() {
   frames_.pop_back();
 }
 
+const std::string& JsonFieldReader::Found::Location() const {
+  if (!isSpelled) {
+    spelled = key ? Child(*parent, key) : *parent;
+    isSpelled = true;
+  }
+  return spelled;
+}
+
 JsonFieldReader::Found JsonFieldReader::Lookup(const char* name) {
   Frame& frame = frames_.back();
   if (frame.element) {
     if (!frame.base.fields) return {};
-    return {frame.base.fields, frame.base.location, frame.base.file, frame.base.scope};
+    return {frame.base.fields, &frame.base.location, nullptr, frame.base.file, frame.base.scope};
   }
   frame.used.emplace_back(name);
   for (const Layer* layer : {&frame.over, &frame.base}) {
     if (!layer->fields) continue;
     auto found = layer->fields->find(name);
-    if (found != layer->fields->end()) return {&*found, Child(layer->location, name), layer->file, layer->scope};
+    if (found != layer->fields->end()) return {&*found, &layer->location, name, layer->file, layer->scope};
   }
   return {};
 }
@@ -211,25 +260,31 @@ void JsonFieldReader::Record(FieldTape::Value value) {
 }
 
 void JsonFieldReader::Visit(const char* name, bool& value) {
-  if (const Found found = Lookup(name)) value = ReadBool(*found.node, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainBool(*found.node, value)) {
+    value = ReadBool(*found.node, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, int32_t& value) {
-  if (const Found found = Lookup(name)) value = ReadInt(*found.node, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainInt(*found.node, value)) {
+    value = ReadInt(*found.node, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, float& value) {
-  if (const Found found = Lookup(name)) value = ReadFloat(*found.node, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainFloat(*found.node, value)) {
+    value = ReadFloat(*found.node, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::VisitBounded(const char* name, int32_t& value, int32_t least, int32_t most) {
   if (const Found found = Lookup(name)) {
-    value = ReadInt(*found.node, *found.file, found.location);
+    if (!PlainInt(*found.node, value)) value = ReadInt(*found.node, *found.file, found.Location());
     if (value < least || value > most) {
-      throw AssetError(*found.file, found.location, std::to_string(value) + " is out of range (" +
+      throw AssetError(*found.file, found.Location(), std::to_string(value) + " is out of range (" +
                                                         std::to_string(least) + " to " + std::to_string(most) + ")");
     }
   }
@@ -238,9 +293,9 @@ void JsonFieldReader::VisitBounded(const char* name, int32_t& value, int32_t lea
 
 void JsonFieldReader::VisitBounded(const char* name, float& value, float least, float most) {
   if (const Found found = Lookup(name)) {
-    value = ReadFloat(*found.node, *found.file, found.location);
+    if (!PlainFloat(*found.node, value)) value = ReadFloat(*found.node, *found.file, found.Location());
     if (!(value >= least && value <= most)) {
-      throw AssetError(*found.file, found.location, found.node->dump() + " is out of range (" +
+      throw AssetError(*found.file, found.Location(), found.node->dump() + " is out of range (" +
                                                         FormatNumber(least) + " to " + FormatNumber(most) + ")");
     }
   }
@@ -248,29 +303,41 @@ void JsonFieldReader::VisitBounded(const char* name, float& value, float least, 
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& value) {
-  if (const Found found = Lookup(name)) value = ReadString(*found.node, *found.file, found.location);
+  if (const Found found = Lookup(name)) {
+    if (found.node->is_string()) {
+      value = found.node->get_ref<const std::string&>();
+    } else {
+      value = ReadString(*found.node, *found.file, found.Location());
+    }
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec2& value) {
-  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 2, 0, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainFloats(*found.node, &value.x, 2, 0)) {
+    ReadFloats(*found.node, &value.x, 2, 0, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec3& value) {
-  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 3, 0, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainFloats(*found.node, &value.x, 3, 0)) {
+    ReadFloats(*found.node, &value.x, 3, 0, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Vec4& value) {
-  if (const Found found = Lookup(name)) ReadFloats(*found.node, &value.x, 4, 0, *found.file, found.location);
+  if (const Found found = Lookup(name); found && !PlainFloats(*found.node, &value.x, 4, 0)) {
+    ReadFloats(*found.node, &value.x, 4, 0, *found.file, found.Location());
+  }
   Record(value);
 }
 
 void JsonFieldReader::Visit(const char* name, Quat& value) {
   if (const Found found = Lookup(name)) {
     Vec3 degrees{0.0f};
-    ReadFloats(*found.node, &degrees.x, 3, 0, *found.file, found.location);
+    if (!PlainFloats(*found.node, &degrees.x, 3, 0)) ReadFloats(*found.node, &degrees.x, 3, 0, *found.file, found.Location());
     value = math::FromEulerDegrees(degrees);
   }
   Record(value);
@@ -279,7 +346,7 @@ void JsonFieldReader::Visit(const char* name, Quat& value) {
 void JsonFieldReader::Visit(const char* name, Color& value) {
   if (const Found found = Lookup(name)) {
     float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    ReadFloats(*found.node, rgba, 4, 1, *found.file, found.location);
+    if (!PlainFloats(*found.node, rgba, 4, 1)) ReadFloats(*found.node, rgba, 4, 1, *found.file, found.Location());
     value = {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
   Record(value);
@@ -289,11 +356,11 @@ void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
   if (const Found found = Lookup(name)) {
     const json& node = *found.node;
     const std::string& file = *found.file;
-    if (!node.is_array()) throw AssetError(file, found.location, Expected("an array of keys", node));
+    if (!node.is_array()) throw AssetError(file, found.Location(), Expected("an array of keys", node));
     std::vector<AnimationCurve::Key> keys;
     for (size_t i = 0; i < node.size(); ++i) {
       const json& entry = node[i];
-      const std::string keyAt = Child(found.location, std::to_string(i));
+      const std::string keyAt = Child(found.Location(), std::to_string(i));
       if (!entry.is_object()) throw AssetError(file, keyAt, Expected("a key object", entry));
       AnimationCurve::Key key;
       for (auto item = entry.begin(); item != entry.end(); ++item) {
@@ -337,18 +404,18 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
       for (size_t i = 0; i < info.count && !entry; ++i) {
         if (text == info.entries[i].name) entry = &info.entries[i];
       }
-      if (!entry) throw AssetError(file, found.location, "unknown value '" + text + "' (one of: " + EnumChoices(info) + ")");
+      if (!entry) throw AssetError(file, found.Location(), "unknown value '" + text + "' (one of: " + EnumChoices(info) + ")");
     } else if (node.is_number()) {
-      const int32_t number = ReadInt(node, file, found.location);
+      const int32_t number = ReadInt(node, file, found.Location());
       for (size_t i = 0; i < info.count && !entry; ++i) {
         if (number == info.entries[i].value) entry = &info.entries[i];
       }
       if (!entry) {
-        throw AssetError(file, found.location, "value " + std::to_string(number) + " is out of range (one of: " +
+        throw AssetError(file, found.Location(), "value " + std::to_string(number) + " is out of range (one of: " +
                                                    EnumChoices(info) + ")");
       }
     } else {
-      throw AssetError(file, found.location, Expected("a name or a number", node));
+      throw AssetError(file, found.Location(), Expected("a name or a number", node));
     }
     value = entry->value;
   }
@@ -359,10 +426,10 @@ std::string JsonFieldReader::ReferencedFile(const Found& found, const char* key)
   const json& node = *found.node;
   if (node.is_null()) return {};
   if (!node.is_object() || node.size() != 1 || !node.contains(key)) {
-    throw AssetError(*found.file, found.location,
+    throw AssetError(*found.file, found.Location(),
                      std::string("expected {\"") + key + "\": \"<file>\"} or null, found " + KindOf(node));
   }
-  const std::string at = Child(found.location, key);
+  const std::string at = Child(found.Location(), key);
   const std::string written = ReadString(node.at(key), *found.file, at);
   std::string normalized;
   std::string error;
@@ -375,12 +442,12 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
   if (found && !found.node->is_null()) {
     const json& node = *found.node;
     const std::string& file = *found.file;
-    if (!collected_.refs) throw AssetError(file, found.location, "data assets cannot refer to scene objects");
+    if (!collected_.refs) throw AssetError(file, found.Location(), "data assets cannot refer to scene objects");
     if (!node.is_object() || node.size() != 1 || !node.contains("ref")) {
-      throw AssetError(file, found.location,
+      throw AssetError(file, found.Location(),
                        std::string("expected {\"ref\": \"<object path>\"} or null, found ") + KindOf(node));
     }
-    const std::string at = Child(found.location, "ref");
+    const std::string at = Child(found.Location(), "ref");
     const std::string path = ReadString(node.at("ref"), file, at);
     if (path.empty()) throw AssetError(file, at, "empty object path");
     collected_.refs->push_back(
@@ -398,7 +465,7 @@ void JsonFieldReader::VisitAsset(const char* name, AssetSlot& slot) {
     if (!path.empty()) asset = LoadReferenced(found, [&] { return library_.LoadAsset(path); });
     if (!slot.Assign(asset)) {
       const AssetType* wanted = library_.Registry().FindAssetType(slot.Type());
-      throw AssetError(*found.file, found.location,
+      throw AssetError(*found.file, found.Location(),
                        path + " holds a " + std::string(library_.Registry().NameOf(*asset)) + "; this field takes a " +
                            (wanted ? wanted->name : std::string(slot.AssetType())));
     }
@@ -429,11 +496,11 @@ void JsonFieldReader::VisitEvent(const char* name, EventSlot& event) {
   if (found && !found.node->is_null()) {
     const json& node = *found.node;
     const std::string& file = *found.file;
-    if (!collected_.tape) throw AssetError(file, found.location, "data assets cannot bind events");
-    if (!node.is_array()) throw AssetError(file, found.location, Expected("an array of bindings", node));
+    if (!collected_.bindings) throw AssetError(file, found.Location(), "data assets cannot bind events");
+    if (!node.is_array()) throw AssetError(file, found.Location(), Expected("an array of bindings", node));
     for (size_t i = 0; i < node.size(); ++i) {
       const json& entry = node[i];
-      const std::string entryAt = Child(found.location, std::to_string(i));
+      const std::string entryAt = Child(found.Location(), std::to_string(i));
       if (!entry.is_object()) throw AssetError(file, entryAt, Expected("a binding {target, component, method}", entry));
       EventBinding binding;
       for (auto item = entry.begin(); item != entry.end(); ++item) {
@@ -485,19 +552,22 @@ void JsonFieldReader::VisitList(const char* name, ListSlot& list) {
   if (!found) {
     // No value given: the list keeps its default elements, placed (for messages) in the base layer.
     const Frame& frame = frames_.back();
-    found.location = Child(frame.base.location, name);
+    found.parent = &frame.base.location;
+    found.key = name;
     found.file = frame.base.file ? frame.base.file : &file_;
     found.scope = frame.base.scope;
   }
-  if (found && !found.node->is_array()) throw AssetError(*found.file, found.location, Expected("an array", *found.node));
+  // Spelled out before the element frames are pushed, which may move the frame it lies in.
+  const std::string& location = found.Location();
+  if (found && !found.node->is_array()) throw AssetError(*found.file, location, Expected("an array", *found.node));
   if (found) list.Resize(found.node->size());
   const size_t size = list.Size();
   Record(FieldTape::ListValue{static_cast<uint32_t>(size)});
   if (frames_.size() >= kMaxDepth) {
-    throw AssetError(*found.file, found.location, "lists nested more than " + std::to_string(kMaxDepth) + " deep");
+    throw AssetError(*found.file, location, "lists nested more than " + std::to_string(kMaxDepth) + " deep");
   }
   for (size_t i = 0; i < size; ++i) {
-    const std::string elementAt = Child(found.location, std::to_string(i));
+    const std::string elementAt = Child(location, std::to_string(i));
     Layer element{found ? &(*found.node)[i] : nullptr, elementAt, found.file, found.scope};
     frames_.push_back({std::move(element), {}, true, {}});
     list.VisitElement(*this, i);

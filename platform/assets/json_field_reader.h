@@ -22,7 +22,8 @@ class AssetLibrary;
 //
 // With a tape, every field value (given or default) is also recorded in visiting order, and
 // references and event bindings are collected for the caller to resolve once the whole file is
-// known. Without one (data assets) references to scene objects and events are refused.
+// known. Without lists to collect them in (data assets) references to scene objects and events
+// are refused.
 class JsonFieldReader final : public FieldVisitor {
  public:
   struct PendingRef {
@@ -52,7 +53,7 @@ class JsonFieldReader final : public FieldVisitor {
     std::vector<PendingBinding>* bindings = nullptr;
   };
 
-  // Without a tape: for data assets.
+  // Without a tape or lists: nothing is recorded, references and events are refused.
   JsonFieldReader(AssetLibrary& library, const std::string& file);
   JsonFieldReader(AssetLibrary& library, const std::string& file, Collected collected);
 
@@ -106,13 +107,20 @@ class JsonFieldReader final : public FieldVisitor {
     bool element = false;
     std::vector<std::string> used;
   };
-  // A value found for a field: the node, its pointer, and the file and scope it came from.
+  // A value found for a field: the node, where it stands, and the file and scope it came from.
+  // Its pointer is spelled out only when asked for (messages, nested values), since most values
+  // are read without one.
   struct Found {
     const nlohmann::json* node = nullptr;
-    std::string location;
+    const std::string* parent = nullptr;  // the pointer of the object holding the value ...
+    const char* key = nullptr;            // ... and its key there; nullptr: the value is at `parent`
     const std::string* file = nullptr;
     uint32_t scope = 0;
     explicit operator bool() const { return node != nullptr; }
+    // Ask before anything changes the frame `parent` lies in.
+    const std::string& Location() const;
+    mutable std::string spelled;  // the pointer, once asked for
+    mutable bool isSpelled = false;
   };
 
   template <typename T>
@@ -137,7 +145,7 @@ class JsonFieldReader final : public FieldVisitor {
     try {
       return load();
     } catch (const AssetError& error) {
-      throw error.ReferencedFrom(*found.file, found.location);
+      throw error.ReferencedFrom(*found.file, found.Location());
     }
   }
 

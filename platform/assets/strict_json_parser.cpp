@@ -30,13 +30,16 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
   bool key(string_t& name) override {
     if (!FitsLength(name, "key", false)) return false;
     Level& level = levels_.back();
-    if (level.node->contains(name)) {
+    // One look-up both finds a repeated key and makes the new key's place (a repeated key is
+    // left in `name`, which only a new key gives up).
+    const auto [slot, added] = level.node->get_ref<json::object_t&>().try_emplace(std::move(name));
+    if (!added) {
       std::string at = Pointer();
       StrictJsonParser::AppendSegment(at, name);
       return Fail(std::move(at), "duplicate key '" + name + "'");
     }
-    level.key = name;
-    level.slot = &(*level.node)[name];
+    level.key = &slot->first;
+    level.slot = &slot->second;
     return true;
   }
   bool end_object() override { return Close(); }
@@ -54,7 +57,7 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
  private:
   struct Level {
     json* node;
-    std::string key;       // the key being filled, for objects
+    const std::string* key = nullptr;  // the key being filled, for objects (the object's own)
     json* slot = nullptr;  // where that key's value goes
   };
 
@@ -81,7 +84,7 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
       return Fail(Pointer(true), "nested more than " + std::to_string(AssetLimits::kMaxJsonDepth) + " levels deep");
     }
     json* placed = Place(std::move(container));
-    levels_.push_back({placed, {}, nullptr});
+    levels_.push_back({placed, nullptr, nullptr});
     return true;
   }
   bool Close() {
@@ -105,7 +108,7 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
         // An open child container is the array's last element; a new value comes after it.
         StrictJsonParser::AppendSegment(pointer, std::to_string(level.node->size() - (last ? 0 : 1)));
       } else {
-        StrictJsonParser::AppendSegment(pointer, level.key);
+        StrictJsonParser::AppendSegment(pointer, level.key ? *level.key : std::string());
       }
     }
     return pointer;
@@ -130,7 +133,12 @@ class CheckingBuilder : public nlohmann::json_sax<json> {
 
 void StrictJsonParser::AppendSegment(std::string& pointer, std::string_view key) {
   pointer += '/';
-  for (char c : key) {
+  // The part before the first character that needs escaping (for most keys, all of it) goes in
+  // whole.
+  size_t plain = 0;
+  while (plain < key.size() && key[plain] != '~' && key[plain] != '/') ++plain;
+  pointer.append(key.data(), plain);
+  for (char c : key.substr(plain)) {
     if (c == '~') {
       pointer += "~0";
     } else if (c == '/') {
