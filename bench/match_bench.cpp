@@ -62,6 +62,21 @@ void BM_LoadMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMatch)->Args({-1, -1})->Args({100, 50})->Unit(benchmark::kMillisecond);
 
+// A later match's load in the same game, as between the matches of `hexgrove sim`: the old scene
+// ends, the new one is built and its board laid by the first frame.
+void BM_ReloadMatch(benchmark::State& state) {
+  platform::Log::SetQuiet(true);
+  HeadlessGame game(MatchSetup(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1));
+  game.RunFrame();
+  for (auto _ : state) {
+    game.Scenes().LoadNow(0);
+    game.RunFrame();
+    benchmark::DoNotOptimize(game.Scenes().ActiveScene());
+  }
+  platform::Log::SetQuiet(false);
+}
+BENCHMARK(BM_ReloadMatch)->Args({-1, -1})->Args({100, 50})->Unit(benchmark::kMillisecond);
+
 // One physics step plus one frame of a match in play (a frame as long as the physics step runs
 // exactly one of each). The match is kept from ending on time; a verdict (the player drowned)
 // starts a fresh one outside the timing. The 200 x 200 boards with 50 and with 100 opponents

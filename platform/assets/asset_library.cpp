@@ -92,10 +92,12 @@ std::shared_ptr<DataAsset> AssetLibrary::LoadAsset(const std::string& requested)
   if (!typed) throw AssetError(path, "", "data asset has no type");
   std::shared_ptr<DataAsset> asset = registry_.CreateAsset(typeName);
   if (!asset) throw AssetError(path, "/type", "unknown data asset type '" + typeName + "'");
-  JsonFieldReader reader(*this, path);
+  FieldTape tape;
+  JsonFieldReader reader(*this, path, JsonFieldReader::Collected{&tape, nullptr, nullptr});
   reader.Read(*asset, fields, "/fields");
   asset->SetSourcePath(path);
   assets_.emplace(path, asset);
+  loadOrder_.push_back({path, asset, std::move(tape), nullptr});
   return asset;
 }
 
@@ -110,6 +112,7 @@ std::shared_ptr<const LoadedTemplate> AssetLibrary::LoadTemplate(const std::stri
   auto loaded = std::make_shared<const LoadedTemplate>(path, parser.Finish());
   templates_.emplace(path, loaded);
   templateDocuments_.emplace(path, std::move(document));
+  loadOrder_.push_back({path, nullptr, {}, loaded});
   return loaded;
 }
 

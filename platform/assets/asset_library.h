@@ -9,6 +9,7 @@
 
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_source.h"
+#include "platform/assets/field_tape.h"
 #include "platform/assets/field_visitor.h"
 
 namespace platform {
@@ -65,6 +66,17 @@ class AssetLibrary {
   const TypeRegistry& Registry() const { return registry_; }
   AssetSource& Source() const { return source_; }
 
+  // A data asset or template this library loaded. Every file comes after the files it names, so
+  // a later load can make them anew in this order (see ParsedScene).
+  struct Loaded {
+    std::string path;
+    std::shared_ptr<DataAsset> asset;  // set for a data asset ...
+    FieldTape fields;                  // ... with its field values as read, in visiting order
+    std::shared_ptr<const LoadedTemplate> loadedTemplate;  // set for a template
+  };
+  const std::vector<Loaded>& LoadOrder() const { return loadOrder_; }
+  std::vector<Loaded> TakeLoadOrder() { return std::move(loadOrder_); }
+
  private:
   std::string Normalize(const std::string& path) const;
   // Cycle guard: a file that (through others) names itself is refused.
@@ -76,6 +88,7 @@ class AssetLibrary {
   std::unordered_map<std::string, std::shared_ptr<const LoadedTemplate>> templates_;
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templateDocuments_;
   std::vector<std::string> loading_;
+  std::vector<Loaded> loadOrder_;
 };
 
 }  // namespace platform

@@ -15,6 +15,9 @@ class AssetSource {
   virtual ~AssetSource() = default;
   // Fills `contents`; on failure returns false with the reason in `error`.
   virtual bool Read(const std::string& path, std::string& contents, std::string& error) = 0;
+  // True when a file read once reads the same for the life of this source, so what was built
+  // from it may be kept instead of read again.
+  virtual bool FilesFixed() const { return false; }
 };
 
 // Normalises a path relative to the asset root: drops "." and empty segments. Rejects absolute

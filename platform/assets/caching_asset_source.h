@@ -16,6 +16,7 @@ class CachingAssetSource : public AssetSource {
   explicit CachingAssetSource(std::shared_ptr<AssetSource> inner) : inner_(std::move(inner)) {}
 
   bool Read(const std::string& path, std::string& contents, std::string& error) override;
+  bool FilesFixed() const override { return true; }
 
  private:
   std::shared_ptr<AssetSource> inner_;

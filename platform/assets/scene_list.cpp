@@ -2,8 +2,10 @@
 
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_library.h"
+#include "platform/assets/hierarchy_prototype.h"
 #include "platform/assets/json_document_cache.h"
 #include "platform/assets/json_field_reader.h"
+#include "platform/assets/parsed_scene.h"
 #include "platform/assets/type_registry.h"
 #include "platform/loop/scene_manager.h"
 
@@ -38,18 +40,31 @@ int SceneList::Add(SceneManager& manager, const std::string& path, const std::st
   if (!NormalizeAssetPath(path, normalized, error)) throw AssetError(path, "", error);
   std::string name = normalized.substr(normalized.rfind('/') + 1);
   if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+  // A source whose files stay as they were read keeps the first load's result (once the scene
+  // passed its checks), and later loads build from it without reading a file.
+  auto kept = std::make_shared<std::unique_ptr<ParsedScene>>();
   return manager.AddScene(name, [source = source_, registry = registry_, afterLoad = afterLoad_, normalized,
-                                 listPath, listLocation](Scene& scene) {
+                                 listPath, listLocation, kept](Scene& scene) {
+    if (*kept) {
+      (*kept)->Build(scene);
+      if (afterLoad) afterLoad(scene, normalized);
+      return;
+    }
     AssetLibrary library(*source, *registry);
+    std::unique_ptr<ParsedScene> keep;
     try {
       const SceneLoadScope loading;
-      library.LoadScene(normalized, scene);
+      HierarchyPrototype prototype = library.ParseScene(normalized);
+      std::vector<SceneObject*> built;
+      prototype.Instantiate(scene, nullptr, built);
+      if (source->FilesFixed()) keep = ParsedScene::Keep(std::move(prototype), library);
     } catch (const AssetError& failure) {
       // A scene that is missing or broken names the list entry that asked for it.
       if (listPath.empty() || failure.File() != normalized) throw;
       throw failure.ReferencedFrom(listPath, listLocation);
     }
     if (afterLoad) afterLoad(scene, normalized);
+    *kept = std::move(keep);
   });
 }
 

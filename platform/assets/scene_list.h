@@ -14,8 +14,9 @@ class SceneManager;
 class TypeRegistry;
 
 // The game's scene files, plugged into a SceneManager in order (index 0 is the match scene).
-// Each load reads its file anew into a fresh asset library, so reloading builds a fresh world
-// with fresh data assets.
+// Each load builds a fresh world with fresh data assets: from its file, read anew into a fresh
+// asset library, or, where the source's files do not change, from what the first load read
+// (ParsedScene), without reading a file.
 class SceneList {
  public:
   // Runs on every freshly built scene, still inside the load's build batch, so a scene it
