@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "framework/foundation/framework_context.h"
 #include "framework/input/camera_view.h"
@@ -75,7 +76,8 @@ class TouchJoystick : public platform::Component {
     platform::Vec2 pivot{0.0f};
     platform::Vec2 anchoredPosition{0.0f};
     platform::Vec2 sizeDelta{0.0f};
-    bool operator==(const RectValues&) const = default;
+    // Bit for bit: unchanged means exactly the values the last placement left.
+    bool operator==(const RectValues& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
   };
   // What the graphic was last placed for and the values that left in its rects. While the point,
   // the screen and those values hold, placing again would write the same, so a held touch lays

@@ -54,12 +54,12 @@ Vec3 CameraFraming::FramedOffset(float aspect, float boardWidth, float sceneDept
 Vec3 CameraFraming::FollowedPoint(const CameraFollow& follow) const {
   // The followed sources of each axis, with the player's assumed height on the vertical one
   // (the vertical source may be the board, so that landing does not pull the camera down).
-  Vec3 point = GetTransform().Position() - follow.initialDifference;
   if (const platform::Transform* target = follow.target.Live()) {
-    point = target->Position();
+    Vec3 point = target->Position();
     point.y = playerHeight;
+    return point;
   }
-  return point;
+  return GetTransform().Position() - follow.initialDifference;
 }
 
 void CameraFraming::OnLateFrame() {
