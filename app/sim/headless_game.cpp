@@ -40,8 +40,11 @@ HeadlessGame::HeadlessGame(const Setup& setup)
       analytics_(std::make_unique<platform::OutboxTransport>(temp_.Path())),
       pilot_(input_),
       scenes_(std::make_unique<platform::SceneManager>()) {
-  std::shared_ptr<platform::AssetSource> files = setup.source;
-  if (!files) files = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
+  std::shared_ptr<platform::AssetSource> folder = setup.source;
+  if (!folder) folder = std::make_shared<platform::FolderAssetSource>(setup.assetFolder);
+  // The files do not change while the game runs: each is read once, whoever asks for it, and
+  // reloads between matches build from what the first load read.
+  const auto files = std::make_shared<platform::CachingAssetSource>(folder);
   const std::vector<std::string> scenePaths = GameSetup::ScenePaths(files);
   if (!setup.overrides.Empty()) {
     // The scene as written must load before it is rewritten: the rewrite then meets only the
@@ -53,9 +56,7 @@ HeadlessGame::HeadlessGame(const Setup& setup)
       throw error.ReferencedFrom(GameSetup::kSceneListPath, "/scenes/0");
     }
   }
-  // The files do not change while the game runs, so reloads between matches reuse their text.
-  auto source = std::make_shared<platform::CachingAssetSource>(
-      std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides));
+  auto source = std::make_shared<OverridingAssetSource>(files, scenePaths.front(), setup.overrides);
   // The overrides meet the scene file first, before any service is borrowed.
   std::string contents;
   std::string error;

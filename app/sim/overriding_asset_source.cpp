@@ -11,12 +11,26 @@ OverridingAssetSource::OverridingAssetSource(std::shared_ptr<platform::AssetSour
     : inner_(std::move(inner)), scenePath_(std::move(scenePath)), overrides_(overrides) {}
 
 bool OverridingAssetSource::Read(const std::string& path, std::string& contents, std::string& error) {
+  const bool rewrites = path == scenePath_ && !overrides_.Empty();
+  if (rewrites && haveRewritten_) {
+    contents = rewritten_;
+    return true;
+  }
   if (!inner_->Read(path, contents, error)) return false;
-  if (path != scenePath_ || overrides_.Empty()) return true;
+  if (!rewrites) return true;
+  Rewrite(contents);
+  if (inner_->FilesFixed()) {
+    rewritten_ = contents;
+    haveRewritten_ = true;
+  }
+  return true;
+}
+
+void OverridingAssetSource::Rewrite(std::string& contents) const {
   // The loader's own parser and limits: nothing deeper than it takes reaches the rewrite below.
   nlohmann::json scene;
   platform::StrictJsonParser::Failure failure;
-  if (!platform::StrictJsonParser::Parse(contents, scene, failure)) return true;
+  if (!platform::StrictJsonParser::Parse(contents, scene, failure)) return;
   // A template makes an opponent when its root carries an OpponentStateManager; one that cannot be
   // read does not, and the loader reports it as usual.
   const auto isOpponentTemplate = [this](const std::string& templatePath) {
@@ -35,7 +49,6 @@ bool OverridingAssetSource::Read(const std::string& path, std::string& contents,
   };
   overrides_.Apply(scene, isOpponentTemplate);  // OverrideError reaches the caller that asked for the scene
   contents = scene.dump();
-  return true;
 }
 
 }  // namespace app
