@@ -381,7 +381,9 @@ uint32_t PhysicsWorld::NextStamp() {
 
 void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask,
                                   bool staticOnly) {
-  BlockerCache& cache = BlockerCacheOf(self);
+  const int32_t cacheIndex = colliders_[self].blockers;
+  BlockerCache& cache =
+      cacheIndex >= 0 ? blockerCaches_[static_cast<size_t>(cacheIndex)] : BlockerCacheOf(self);
   if (cache.version != fixedVersion_ || cache.mask != mask || !cache.region.Contains(bounds)) {
     FillBlockerCache(cache, bounds.Inflated(kBlockerCacheMargin), self, mask);
   }
@@ -436,7 +438,12 @@ void PhysicsWorld::AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t se
   const ColliderHot& other = hot_[item];
   if (item == self || !other.enabled || other.isTrigger || !OnLayer(mask, other.layer)) return;
   if (!other.bounds.Overlaps(bounds)) return;
-  candidates_.insert(std::upper_bound(candidates_.begin(), candidates_.end(), item), item);
+  // Gathered in index order; a live one mostly comes after the rest.
+  if (candidates_.empty() || candidates_.back() <= item) {
+    candidates_.push_back(item);
+  } else {
+    candidates_.insert(std::upper_bound(candidates_.begin(), candidates_.end(), item), item);
+  }
 }
 
 bool PhysicsWorld::Blocks(uint32_t index) const {
@@ -506,9 +513,17 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
 
   const float length = glm::length(displacement);
   const float maxStep = std::max(slot.posed.radius * 0.5f, kMinCapsuleStep);
-  const float idealSteps = std::max(1.0f, std::ceil(length / maxStep));
-  const int steps = static_cast<int>(std::min(idealSteps, static_cast<float>(kMaxCapsuleSubsteps)));
-  const Vec3 step = displacement / idealSteps;
+  // A move no longer than one sub-step (most are) is that one step: the quotients below would
+  // give back the displacement and its length.
+  int steps = 1;
+  Vec3 step = displacement;
+  float stepLength = length;
+  if (!(length <= maxStep)) {
+    const float idealSteps = std::max(1.0f, std::ceil(length / maxStep));
+    steps = static_cast<int>(std::min(idealSteps, static_cast<float>(kMaxCapsuleSubsteps)));
+    step = displacement / idealSteps;
+    stepLength = glm::length(step);
+  }
   const Vec3 moveDirection = length > 0.0f ? displacement / length : Vec3{0.0f};
   // One character moves every step with the same slope limit: its cosine is kept.
   if (!SameBits(slot.character.slopeLimitDegrees, capsuleSlopeDegrees_)) {
@@ -521,7 +536,7 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
   moverShape_ = slot.posed;
   for (int i = 0; i < steps; ++i) {
     position += step;
-    ResolveCapsuleStep(capsule.index, position, step, moveDirection);
+    ResolveCapsuleStep(capsule.index, position, stepLength, moveDirection);
   }
   if (!Identical(position, start)) {
     slot.def.pose.position = position;
@@ -533,14 +548,14 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
   return result;
 }
 
-void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
+void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, float stepLength,
                                       const Vec3& moveDirection) {
   const ColliderSlot& mover = colliders_[self];
   const float skin = mover.character.skinWidth;
   PosedShape& shape = moverShape_;
   const auto moveShape = [&] { shape.MoveTo(mover.def.shape, Pose{position, mover.def.pose.rotation}); };
   moveShape();
-  const Aabb reach = shape.bounds.Inflated(skin + glm::length(stepDisplacement));
+  const Aabb reach = shape.bounds.Inflated(skin + stepLength);
   GatherBlockers(reach, self, mover.def.collisionMask, false);
 
   bool settled = false;  // free of every candidate where it ended
@@ -723,9 +738,18 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
   }
   const float maxStep = std::max(smallestExtent * 0.5f, kMinBodyStep);
   const Vec3 displacement = velocity * dt;
-  const float steps = std::clamp(std::ceil(glm::length(displacement) / maxStep), 1.0f,
-                                 static_cast<float>(settings_.maxBodySubsteps));
-  const Vec3 step = displacement / steps;
+  const float distance = glm::length(displacement);
+  // At rest or moving less than one sub-step (most bodies): one step of the whole displacement,
+  // which is what the quotients below would give.
+  float steps = 1.0f;
+  Vec3 step = displacement;
+  float stepLength = distance;
+  if (!(distance <= maxStep)) {
+    steps = std::clamp(std::ceil(distance / maxStep), 1.0f,
+                       static_cast<float>(settings_.maxBodySubsteps));
+    step = displacement / steps;
+    stepLength = glm::length(step);
+  }
 
   Vec3 position = slot.def.pose.position;
   if (slot.def.isTrigger) {  // a trigger body passes through everything
@@ -747,7 +771,6 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     moverShape_.MoveTo(slot.def.shape, Pose{position, slot.def.pose.rotation});
     shape = &moverShape_;
   };
-  const float stepLength = glm::length(step);
   for (int i = 0; i < static_cast<int>(steps); ++i) {
     position += step;
     moveShape();

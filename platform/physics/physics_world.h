@@ -262,7 +262,7 @@ class PhysicsWorld {
   // false when it overlaps none.
   bool DeepestOverlap(const PosedShape& shape, bool skipCapsules, Contact& deepest,
                       uint32_t& deepestOther);
-  void ResolveCapsuleStep(uint32_t self, Vec3& position, const Vec3& stepDisplacement,
+  void ResolveCapsuleStep(uint32_t self, Vec3& position, float stepLength,
                           const Vec3& moveDirection);
   void RecordCapsuleContact(uint32_t other, const Contact& contact);
   void StepBody(BodySlot& body, float dt);

@@ -41,33 +41,14 @@ PosedShape PosedShape::Make(const Shape& shape, const Pose& pose) {
   return posed;
 }
 
-void PosedShape::MoveTo(const Shape& shape, const Pose& pose) {
+void PosedShape::MovePolytopeTo(const Shape& shape, const Pose& pose) {
   if (type == ShapeType::HexPrism) {
     *this = Make(shape, pose);
     return;
   }
   center = pose.position;
-  if (type == ShapeType::Box) {
-    PlaceBox();
-  } else {
-    PlaceRound();
-  }
+  PlaceBox();
   PlaceCommon();
-}
-
-// The bounds of a sphere or capsule set up at `center`.
-void PosedShape::PlaceRound() {
-  if (type == ShapeType::Sphere) {
-    bounds = Aabb{center - Vec3{radius}, center + Vec3{radius}};
-    return;
-  }
-  const Vec3 extent{radius, coreHalfHeight + radius, radius};
-  bounds = Aabb{center - extent, center + extent};
-}
-
-void PosedShape::PlaceCommon() {
-  const Vec3 magnitude = glm::abs(center);
-  seamTolerance = 1e-6f + 4e-7f * std::max(std::max(magnitude.x, magnitude.y), magnitude.z);
 }
 
 void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/math.h"
@@ -57,7 +58,16 @@ struct PosedShape {
   // Moves a shape made from `shape` to `pose`, whose rotation is the one it was made with:
   // the same result as Make, but only what depends on the position is worked out again (hex
   // prisms, which never move in play, are made anew).
-  void MoveTo(const Shape& shape, const Pose& pose);
+  void MoveTo(const Shape& shape, const Pose& pose) {
+    // Round shapes (every mover but boxes) need only their bounds and seam tolerance anew.
+    if (IsRound()) {
+      center = pose.position;
+      PlaceRound();
+      PlaceCommon();
+      return;
+    }
+    MovePolytopeTo(shape, pose);
+  }
 
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
   Vec2 Center2D() const { return Vec2{center.x, center.z}; }
@@ -83,10 +93,22 @@ struct PosedShape {
                        float& distance, Vec3& normal) const;
 
  private:
+  void MovePolytopeTo(const Shape& shape, const Pose& pose);
   void SetUpBox(const Shape& shape, const Pose& pose);
-  void PlaceRound();
+  // The bounds of a sphere or capsule set up at `center`.
+  void PlaceRound() {
+    if (type == ShapeType::Sphere) {
+      bounds = Aabb{center - Vec3{radius}, center + Vec3{radius}};
+      return;
+    }
+    const Vec3 extent{radius, coreHalfHeight + radius, radius};
+    bounds = Aabb{center - extent, center + extent};
+  }
   void PlaceBox();
-  void PlaceCommon();
+  void PlaceCommon() {
+    const Vec3 magnitude = glm::abs(center);
+    seamTolerance = 1e-6f + 4e-7f * std::max(std::max(magnitude.x, magnitude.y), magnitude.z);
+  }
   void SetUpHexPrism(const Shape& shape, const Pose& pose);
   bool RaycastRound(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance,
                     Vec3& normal) const;
