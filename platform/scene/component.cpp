@@ -9,10 +9,6 @@ Transform& Component::GetTransform() const { return object_->GetTransform(); }
 Scene& Component::GetScene() const { return object_->GetScene(); }
 const std::string& Component::Name() const { return object_->Name(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && alive_ && objectActive_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -28,7 +28,7 @@ class Component : public Object {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && alive_ && objectActive_; }
 
   template <typename T>
   T* GetComponent() const;
@@ -88,6 +88,7 @@ class Component : public Object {
   bool created_ = false;
   bool started_ = false;
   bool queuedToStart_ = false;  // the scene's start queue may still name it
+  bool startSettled_ = false;   // in the settled front of the start queue (see Scene)
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
   bool alive_ = true;             // cleared when destruction takes effect

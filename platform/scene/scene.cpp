@@ -163,6 +163,7 @@ void Scene::JoinTickLists(Component& component) {
 
 void Scene::EnableComponent(Component& component) {
   startMayBeDue_ = true;  // a queued component waiting for activation may have got it
+  if (component.startSettled_) UnsettleStarts();
   if (component.enabledNotified_ || !component.alive_ || !component.created_) return;
   component.enabledNotified_ = true;
   JoinTickLists(component);
@@ -183,10 +184,18 @@ void Scene::RunPendingStarts() {
     return;
   }
   // A start may create components that start next time round.
-  while (!pendingStart_.empty()) {
-    startScratch_.swap(pendingStart_);
+  while (pendingStart_.size() > settledStarts_) {
+    // The settled front is queued again, in order and ahead of everything else, by any walk over
+    // it, so it stays where it is and only the rest is walked.
+    if (settledStarts_ == 0) {
+      startScratch_.swap(pendingStart_);
+    } else {
+      startScratch_.assign(pendingStart_.begin() + static_cast<std::ptrdiff_t>(settledStarts_), pendingStart_.end());
+      pendingStart_.resize(settledStarts_);
+    }
     for (Component* component : startScratch_) {
       component->queuedToStart_ = false;
+      component->startSettled_ = false;
       if (component->started_) continue;
       if (!component->alive_) continue;
       if (!component->IsActiveAndEnabled()) {
@@ -199,17 +208,31 @@ void Scene::RunPendingStarts() {
     }
     startScratch_.clear();
     // Components still waiting for activation stay queued without looping forever.
-    bool anyReady = false;
-    for (Component* component : pendingStart_) {
-      if (component->alive_ && !component->started_ && component->IsActiveAndEnabled()) {
-        anyReady = true;
-        break;
-      }
-    }
-    if (!anyReady) break;
+    if (!SettleWaitingStarts()) break;
   }
   startMayBeDue_ = false;
   firstStartsDone_ = true;
+}
+
+bool Scene::SettleWaitingStarts() {
+  bool allWaiting = true;
+  for (size_t i = settledStarts_; i < pendingStart_.size(); ++i) {
+    const Component& component = *pendingStart_[i];
+    if (!component.alive_ || component.started_) {
+      allWaiting = false;  // dropped by the next walk, so the front may not settle over it
+    } else if (!component.started_ && component.IsActiveAndEnabled()) {
+      return true;
+    }
+  }
+  if (!allWaiting) return false;
+  for (size_t i = settledStarts_; i < pendingStart_.size(); ++i) pendingStart_[i]->startSettled_ = true;
+  settledStarts_ = pendingStart_.size();
+  return false;
+}
+
+void Scene::UnsettleStarts() {
+  for (size_t i = 0; i < settledStarts_; ++i) pendingStart_[i]->startSettled_ = false;
+  settledStarts_ = 0;
 }
 
 std::vector<Component*>& Scene::TickList(Hook hook) {
@@ -322,6 +345,7 @@ void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
 
 void Scene::DestroyComponentNow(Component& component) {
   if (!component.alive_) return;
+  if (component.startSettled_) UnsettleStarts();  // the next walk drops it from the queue
   DisableComponent(component);
   routines_.StopAllOf(component);
   if (component.created_) CallSafely(component, &Component::OnDestroy);

@@ -131,6 +131,11 @@ class Scene {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void Dispatch(Hook hook);
+  // After a walk of the start queue: true when some queued component may start now. Otherwise
+  // the whole queue settles when every entry waits for activation (see settledStarts_).
+  bool SettleWaitingStarts();
+  // A settled component was enabled or destroyed: the next walk looks at the whole queue again.
+  void UnsettleStarts();
   std::vector<Component*>& TickList(Hook hook);
   void ReserveDestroyRoom();
   // Puts an active, enabled component back into the tick lists of the hooks it uses.
@@ -163,6 +168,9 @@ class Scene {
   std::vector<Component*> pendingCreate_;
   std::vector<std::vector<Component*>> spareBatches_;  // drained batch lists, kept for their room
   std::vector<Component*> pendingStart_;
+  // The front of the start queue that waited for activation when last looked at, none of it
+  // enabled or destroyed since (its components are marked startSettled_): walks skip it.
+  size_t settledStarts_ = 0;
   // Something was created or enabled since the start queue last ran dry of startable ones.
   bool startMayBeDue_ = false;
   bool firstStartsDone_ = false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/scene/object_recycler.h"
 #include "platform/scene/scene.h"
 #include "support/scene_fixture.h"
 
@@ -149,6 +151,54 @@ TEST_F(SceneLifecycleTest, ACreatedComponentThatWaitedFramesForActivationStartsB
     EXPECT_EQ(std::count(events.begin(), events.end(), "waiting:start"), 1);
     events.clear();
   }
+}
+
+// Components created and then paused before they started wait in the start queue over frames
+// in which other components start; once woken they start in queue order, ahead of newer ones.
+TEST_F(SceneLifecycleTest, WaitingComponentsStartInQueueOrderAheadOfNewerOnesWhenWoken) {
+  SceneObject* holder = nullptr;
+  Recorder* disabled = nullptr;
+  LoadScene([&](Scene& scene) {
+    holder = &scene.CreateObject("holder");
+    holder->AddComponent<Recorder>("a");
+    disabled = &scene.CreateObject("b").AddComponent<Recorder>("b");
+  });
+  holder->SetActive(false);
+  disabled->SetEnabled(false);
+  SetSteps(0.02f, 0.02f);
+  StepFrames(3);
+  ActiveScene().CreateObject("c").AddComponent<Recorder>("c");
+  StepFrames(2);
+  ActiveScene().CreateObject("d").AddComponent<Recorder>("d");
+  disabled->SetEnabled(true);
+  holder->SetActive(true);
+  events.clear();
+  StepFrames(1);
+  std::vector<std::string> starts;
+  std::copy_if(events.begin(), events.end(), std::back_inserter(starts),
+               [](const std::string& event) { return event.ends_with(":start"); });
+  EXPECT_EQ(starts, (std::vector<std::string>{"a:start", "b:start", "d:start"}));
+}
+
+// A component destroyed while it waits in the start queue leaves the queue at the queue's next
+// run, so its copy may be taken back for reuse from then on.
+TEST_F(SceneLifecycleTest, AWaitingComponentDestroyedLeavesTheStartQueueAtItsNextRun) {
+  SceneObject* waiting = nullptr;
+  LoadScene([&](Scene& scene) {
+    waiting = &scene.CreateObject("waiting");
+    waiting->AddComponent<Recorder>("waiting");
+  });
+  waiting->SetActive(false);
+  SetSteps(0.02f, 0.02f);
+  StepFrames(3);
+  ActiveScene().CreateObject("newer").AddComponent<Recorder>("newer");
+  StepFrames(1);
+  SceneObject* const copy[] = {waiting};
+  ActiveScene().DestroyImmediate(*waiting);
+  EXPECT_EQ(ObjectRecycler::Check(ActiveScene(), copy), ObjectRecycler::Verdict::NotYet);
+  ActiveScene().CreateObject("newest").AddComponent<Recorder>("newest");
+  StepFrames(1);
+  EXPECT_EQ(ObjectRecycler::Check(ActiveScene(), copy), ObjectRecycler::Verdict::Ready);
 }
 
 // Classes that override tick hooks in the ways components do.
