@@ -40,25 +40,30 @@ HierarchyParser::HierarchyParser(AssetLibrary& library, const std::string& file,
 HierarchyParser::~HierarchyParser() = default;
 
 bool HierarchyParser::SetObjectValue(HierarchyPrototype::ObjectEntry& entry, const std::string& key, const json& value,
-                                     const std::string& file, const std::string& at) const {
+                                     const std::string& file, const std::string& location) const {
+  // The value's pointer is spelled out only for a value that is refused.
+  const auto at = [&] { return JsonFieldReader::Child(location, key); };
+  const auto text = [&]() -> std::string {
+    return value.is_string() ? value.get_ref<const std::string&>() : JsonFieldReader::ReadString(value, file, at());
+  };
   if (key == "name") {
-    entry.name = JsonFieldReader::ReadString(value, file, at);
+    entry.name = text();
   } else if (key == "tag") {
-    entry.tag = JsonFieldReader::ReadString(value, file, at);
+    entry.tag = text();
   } else if (key == "layer") {
-    const std::string layer = JsonFieldReader::ReadString(value, file, at);
+    const std::string layer = text();
     entry.layer = Layers::NameToLayer(layer);
-    if (entry.layer < 0) throw AssetError(file, at, "unknown layer '" + layer + "'");
+    if (entry.layer < 0) throw AssetError(file, at(), "unknown layer '" + layer + "'");
   } else if (key == "active") {
-    entry.active = JsonFieldReader::ReadBool(value, file, at);
+    entry.active = value.is_boolean() ? value.get<bool>() : JsonFieldReader::ReadBool(value, file, at());
   } else if (key == "position") {
-    ReadCoordinates(value, entry.position, file, at);
+    ReadCoordinates(value, entry.position, file, location, key);
   } else if (key == "rotation") {
     Vec3 degrees{0.0f};
-    JsonFieldReader::ReadFloats(value, &degrees.x, 3, 0, file, at);
+    if (!JsonFieldReader::TryFloats(value, &degrees.x, 3, 0)) JsonFieldReader::ReadFloats(value, &degrees.x, 3, 0, file, at());
     entry.rotation = math::FromEulerDegrees(degrees);
   } else if (key == "scale") {
-    ReadCoordinates(value, entry.scale, file, at);
+    ReadCoordinates(value, entry.scale, file, location, key);
   } else {
     return false;
   }
@@ -92,17 +97,17 @@ void HierarchyParser::ParseObject(const json& node, const std::string& location,
   const json* children = nullptr;
   for (auto item = node.begin(); item != node.end(); ++item) {
     const std::string& key = item.key();
-    const std::string at = JsonFieldReader::Child(location, key);
-    if (SetObjectValue(entry(), key, *item, file, at)) {
+    const auto at = [&] { return JsonFieldReader::Child(location, key); };
+    if (SetObjectValue(entry(), key, *item, file, location)) {
       named = named || key == "name";
     } else if (key == "components") {
-      if (!item->is_array()) throw AssetError(file, at, "expected an array of components");
+      if (!item->is_array()) throw AssetError(file, at(), "expected an array of components");
       components = &*item;
     } else if (key == "children") {
-      if (!item->is_array()) throw AssetError(file, at, "expected an array of objects");
+      if (!item->is_array()) throw AssetError(file, at(), "expected an array of objects");
       children = &*item;
     } else {
-      throw AssetError(file, at, "unknown object field '" + key + "'");
+      throw AssetError(file, at(), "unknown object field '" + key + "'");
     }
   }
   if (!named) throw AssetError(file, location, "object has no name");
@@ -168,10 +173,9 @@ void HierarchyParser::ApplyRootValues(const json& node, const std::string& locat
   for (auto item = node.begin(); item != node.end(); ++item) {
     const std::string& key = item.key();
     if (key == "template" || key == "overrides") continue;
-    const std::string at = JsonFieldReader::Child(location, key);
-    if (!SetObjectValue(entry, key, *item, file, at)) {
-      throw AssetError(file, at, "unknown instance field '" + key + "' (an instance changes its template through "
-                                 "\"overrides\")");
+    if (!SetObjectValue(entry, key, *item, file, location)) {
+      throw AssetError(file, JsonFieldReader::Child(location, key),
+                       "unknown instance field '" + key + "' (an instance changes its template through \"overrides\")");
     }
   }
 }
@@ -244,10 +248,16 @@ void HierarchyParser::CheckOverridesUsed(const Instance& instance) const {
 }
 
 void HierarchyParser::ReadCoordinates(const json& node, Vec3& value, const std::string& file,
-                                      const std::string& location) const {
+                                      const std::string& objectLocation, const std::string& key) const {
+  // Far beyond any board; such values only overflow the physics and the renderer later.
+  const auto fits = [&] {
+    return std::fabs(value.x) <= AssetLimits::kMaxCoordinate && std::fabs(value.y) <= AssetLimits::kMaxCoordinate &&
+           std::fabs(value.z) <= AssetLimits::kMaxCoordinate;
+  };
+  if (JsonFieldReader::TryFloats(node, &value.x, 3, 0) && fits()) return;
+  const std::string location = JsonFieldReader::Child(objectLocation, key);
   JsonFieldReader::ReadFloats(node, &value.x, 3, 0, file, location);
   for (int axis = 0; axis < 3; ++axis) {
-    // Far beyond any board; such values only overflow the physics and the renderer later.
     if (std::fabs(value[axis]) > AssetLimits::kMaxCoordinate) {
       throw AssetError(file, JsonFieldReader::Child(location, std::to_string(axis)),
                        "coordinate beyond +-" + std::to_string(static_cast<int>(AssetLimits::kMaxCoordinate)));
@@ -264,16 +274,16 @@ void HierarchyParser::ParseComponent(const json& node, const std::string& locati
   bool enabled = true;
   const json* fields = nullptr;
   for (auto item = node.begin(); item != node.end(); ++item) {
-    const std::string at = JsonFieldReader::Child(location, item.key());
+    const auto at = [&] { return JsonFieldReader::Child(location, item.key()); };
     if (item.key() == "type") {
-      typeName = JsonFieldReader::ReadString(*item, file, at);
+      typeName = item->is_string() ? item->get_ref<const std::string&>() : JsonFieldReader::ReadString(*item, file, at());
       typed = true;
     } else if (item.key() == "enabled") {
-      enabled = JsonFieldReader::ReadBool(*item, file, at);
+      enabled = item->is_boolean() ? item->get<bool>() : JsonFieldReader::ReadBool(*item, file, at());
     } else if (item.key() == "fields") {
       fields = &*item;
     } else {
-      throw AssetError(file, at, "unknown component entry '" + item.key() + "' (fields go under \"fields\")");
+      throw AssetError(file, at(), "unknown component entry '" + item.key() + "' (fields go under \"fields\")");
     }
   }
   if (!typed) throw AssetError(file, location, "component has no type");

@@ -81,11 +81,13 @@ class HierarchyParser {
   // The instance's override for component `type` of the object at `origin`; throws when the
   // object has several of that type, since the override could not tell them apart.
   Override* FindOverride(const Origin& origin, const std::string& type, int sameType) const;
+  // `location` is the object's; errors name the key below it.
   bool SetObjectValue(HierarchyPrototype::ObjectEntry& entry, const std::string& key, const nlohmann::json& value,
-                      const std::string& file, const std::string& at) const;
-  // A position or scale: three numbers within AssetLimits::kMaxCoordinate.
+                      const std::string& file, const std::string& location) const;
+  // A position or scale (`key` of the object at `objectLocation`): three numbers within
+  // AssetLimits::kMaxCoordinate.
   void ReadCoordinates(const nlohmann::json& node, Vec3& value, const std::string& file,
-                       const std::string& location) const;
+                       const std::string& objectLocation, const std::string& key) const;
   // Objects by parent and name, so each step of a path is one look-up however big the file.
   struct Children {
     int32_t first = -1;  // the first object of that name under that parent

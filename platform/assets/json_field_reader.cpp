@@ -152,6 +152,10 @@ std::string JsonFieldReader::ReadString(const json& node, const std::string& fil
   return node.get<std::string>();
 }
 
+bool JsonFieldReader::TryFloats(const json& node, float* out, size_t count, size_t optionalTail) {
+  return PlainFloats(node, out, count, optionalTail);
+}
+
 void JsonFieldReader::ReadFloats(const json& node, float* out, size_t count, size_t optionalTail,
                                  const std::string& file, const std::string& location) {
   const size_t least = count - optionalTail;

@@ -92,6 +92,8 @@ class JsonFieldReader final : public FieldVisitor {
   static int32_t ReadInt(const nlohmann::json& node, const std::string& file, const std::string& location);
   static bool ReadBool(const nlohmann::json& node, const std::string& file, const std::string& location);
   static std::string ReadString(const nlohmann::json& node, const std::string& file, const std::string& location);
+  // Reads as ReadFloats does when `node` is an array it takes; false, saying nothing, otherwise.
+  static bool TryFloats(const nlohmann::json& node, float* out, size_t count, size_t optionalTail);
   // An array of exactly `count` numbers (or `count - 1` when the last may be left out, for alpha).
   static void ReadFloats(const nlohmann::json& node, float* out, size_t count, size_t optionalTail,
                          const std::string& file, const std::string& location);
