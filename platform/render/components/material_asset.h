@@ -46,6 +46,20 @@ class MaterialAsset : public DataAsset {
   std::vector<FloatProperty> floats;
   std::vector<IntProperty> ints;
   std::vector<ColorProperty> colors;
+
+  // The renderer this material is the private copy of, or nullptr for a shared one. A copy of a
+  // material starts shared: only the renderer that made the copy marks it.
+  const void* PrivateTo() const { return privateTo_.owner; }
+  void MarkPrivateTo(const void* owner) { privateTo_.owner = owner; }
+
+ private:
+  struct OwnerMark {
+    OwnerMark() = default;
+    OwnerMark(const OwnerMark&) {}
+    OwnerMark& operator=(const OwnerMark&) { return *this; }
+    const void* owner = nullptr;
+  };
+  OwnerMark privateTo_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/components/mesh_renderer.h"
 
+#include <memory>
+
 namespace platform {
 
 void MeshRenderer::Fields(FieldVisitor& visitor) {
@@ -9,11 +11,16 @@ void MeshRenderer::Fields(FieldVisitor& visitor) {
 
 MaterialAsset& MeshRenderer::OwnMaterial() {
   if (materials.empty()) materials.emplace_back();
-  if (!owned_ || materials[0].Shared() != owned_) {
-    owned_ = materials[0] ? std::make_shared<MaterialAsset>(*materials[0]) : std::make_shared<MaterialAsset>();
-    materials[0].Reset(owned_);
+  if (!materials[0] || materials[0]->PrivateTo() != this) {
+    auto copy = materials[0] ? std::make_shared<MaterialAsset>(*materials[0]) : std::make_shared<MaterialAsset>();
+    copy->MarkPrivateTo(this);
+    materials[0].Reset(std::move(copy));
   }
   return *materials[0];
+}
+
+void MeshRenderer::ForgetOwnMaterial() {
+  if (!materials.empty() && materials[0] && materials[0]->PrivateTo() == this) materials[0]->MarkPrivateTo(nullptr);
 }
 
 MaterialAsset* MeshRenderer::SharedMaterial(size_t slot) const {

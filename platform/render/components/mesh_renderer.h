@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "platform/assets/field_visitor.h"
@@ -12,6 +11,8 @@ namespace platform {
 // Draws the object's mesh with one material per slot.
 class MeshRenderer : public Component {
  public:
+  ~MeshRenderer() override { ForgetOwnMaterial(); }
+
   static constexpr const char* kTypeName = "MeshRenderer";
   const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
@@ -20,7 +21,8 @@ class MeshRenderer : public Component {
   bool visible = true;
 
   // The first slot's material, made private to this renderer on first use so edits (fades,
-  // property animations) do not leak into the shared asset.
+  // property animations) do not leak into the shared asset. The copy is marked as this
+  // renderer's, so the renderer needs no pointer of its own to it.
   MaterialAsset& OwnMaterial();
   // A material in a slot, or nullptr when the slot is empty or missing.
   MaterialAsset* SharedMaterial(size_t slot = 0) const;
@@ -28,6 +30,7 @@ class MeshRenderer : public Component {
 
   // An empty materials list with this renderer's room, for a new renderer built in its place.
   std::vector<AssetRef<MaterialAsset>> TakeReusableStorage() {
+    ForgetOwnMaterial();
     std::vector<AssetRef<MaterialAsset>> room = std::move(materials);
     room.clear();
     return room;
@@ -35,7 +38,9 @@ class MeshRenderer : public Component {
   void GiveReusableStorage(std::vector<AssetRef<MaterialAsset>> room) { materials = std::move(room); }
 
  private:
-  std::shared_ptr<MaterialAsset> owned_;
+  // Unmarks this renderer's private copy: it may live on elsewhere after the renderer is gone,
+  // and a later renderer at the same address must not take it for its own.
+  void ForgetOwnMaterial();
 };
 
 }  // namespace platform
