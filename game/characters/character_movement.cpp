@@ -98,7 +98,6 @@ void CharacterMovement::OnPhysicsStep() {
 
 void CharacterMovement::GroundStep(float x, float z, float diagonal) {
   ProbeGround();
-  const bool steep = math::Angle(m_Hit.normal, math::kUp) > m_SlideLimit;
 
   if (m_Falling) {
     m_Falling = false;
@@ -113,7 +112,7 @@ void CharacterMovement::GroundStep(float x, float z, float diagonal) {
     m_Speed = run ? m_RunSpeed : m_WalkSpeed;
   }
 
-  if (ShouldSlide(steep)) {
+  if (ShouldSlide()) {
     Vec3 normal = m_Hit.normal;
     m_MoveDirection = Vec3(normal.x, -normal.y, normal.z);
     math::OrthoNormalize(normal, m_MoveDirection);
@@ -155,8 +154,9 @@ void CharacterMovement::ProbeGround() {
   m_Hit.normal = math::kUp;
 }
 
-bool CharacterMovement::ShouldSlide(bool steep) const {
-  if (steep && m_SlideWhenOverSlopeLimit) return true;
+bool CharacterMovement::ShouldSlide() const {
+  // The ground's steepness only matters when steep ground slides.
+  if (m_SlideWhenOverSlopeLimit && math::Angle(m_Hit.normal, math::kUp) > m_SlideLimit) return true;
   return m_SlideOnTaggedObjects && m_Hit.collider &&
          m_Hit.collider->GetSceneObject().CompareTag("Slide");
 }

@@ -78,7 +78,7 @@ class CharacterMovement : public platform::Component {
   void GroundStep(float x, float z, float diagonal);
   void AirStep(float x, float z, float diagonal);
   void ProbeGround();
-  bool ShouldSlide(bool steep) const;
+  bool ShouldSlide() const;
   void ProcessCharacterRotation();
 
   platform::Vec2 m_Input{0.0f};

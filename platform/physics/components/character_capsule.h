@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/physics/character_settings.h"
 #include "platform/physics/components/collider.h"
 
 namespace platform {
@@ -32,6 +33,10 @@ class CharacterCapsule : public Collider {
 
  private:
   uint8_t lastFlags_ = None;
+  // What the world was last told for this capsule, so that unchanged settings are not sent
+  // again every move.
+  ColliderId settingsSentTo_{};
+  CharacterSettings sentSettings_{};
   Vec3 velocity_{0.0f};
 };
 

@@ -1,6 +1,7 @@
 // The collider components: registration with the scene's collision world and their shapes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/assets/field_visitor.h"
 #include "platform/core/time.h"
@@ -121,7 +122,12 @@ uint8_t CharacterCapsule::Move(const Vec3& displacement) {
   if (!IsActiveAndEnabled() || id_.IsNull()) return None;
   PhysicsScene& physics = PhysicsOf(*this);
   physics.SyncMovedTransforms();
-  physics.World().SetCharacterSettings(id_, CharacterSettings{slopeLimit, skinWidth});
+  const CharacterSettings settings{slopeLimit, skinWidth};
+  if (!(settingsSentTo_ == id_) || std::memcmp(&settings, &sentSettings_, sizeof settings) != 0) {
+    physics.World().SetCharacterSettings(id_, settings);
+    settingsSentTo_ = id_;
+    sentSettings_ = settings;
+  }
   const CapsuleMove move = physics.World().MoveCapsule(id_, displacement);
   Transform& transform = GetTransform();
   const Vec3 target = transform.Position() + move.moved;
