@@ -231,7 +231,8 @@ void PhysicsWorld::MarkChanged(uint32_t index) {
 
 void PhysicsWorld::FileInGrids(uint32_t index) {
   ColliderSlot& slot = colliders_[index];
-  slot.cells = grid_.Insert(index, slot.posed.bounds);
+  slot.pinned = PinnedInGrid(slot.def);
+  slot.cells = grid_.Insert(index, slot.posed.bounds, slot.pinned);
   if (slot.def.isTrigger) slot.triggerCells = triggerGrid_.Insert(index, slot.posed.bounds);
 }
 
@@ -246,7 +247,14 @@ void PhysicsWorld::Repose(uint32_t index, bool moved) {
   MarkChanged(index);
   if (slot.body < 0) NoteMoved(index);
   if (gridStale_) return;
-  slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds);
+  if (slot.pinned != PinnedInGrid(slot.def)) {
+    // A new shape of the other kind: filed anew.
+    grid_.Remove(index, slot.cells);
+    slot.pinned = PinnedInGrid(slot.def);
+    slot.cells = grid_.Insert(index, slot.posed.bounds, slot.pinned);
+  } else {
+    slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds, slot.pinned);
+  }
   if (slot.def.isTrigger) {
     slot.triggerCells = triggerGrid_.Update(index, slot.triggerCells, slot.posed.bounds);
   }

@@ -33,6 +33,19 @@ inline bool ColumnThroughFootprint(const Aabb& box, float x, float z) {
   return (x >= box.min.x) & (x <= box.max.x) & (z >= box.min.z) & (z <= box.max.z);
 }
 
+// direction / |direction|, or NaN for a zero direction. Straight up or down by a unit step
+// (the usual look down) it is the direction itself, as the division would give, without the
+// square root and the divisions.
+inline Vec3 UnitOf(const Vec3& direction) {
+  if (direction.x == 0.0f && direction.z == 0.0f &&
+      (direction.y == 1.0f || direction.y == -1.0f)) {
+    return direction;
+  }
+  const float length = glm::length(direction);
+  if (length <= 0.0f) return Vec3{NAN};
+  return direction / length;
+}
+
 inline bool ColumnMeetsHeight(const Aabb& box, const Vec3& origin, float inverseY,
                               float maxDistance) {
   if (std::isinf(inverseY)) return origin.y >= box.min.y && origin.y <= box.max.y;
@@ -93,9 +106,8 @@ uint32_t PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float
 template <size_t N, typename Slot>
 uint32_t PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
                              const uint32_t* layerMasks, Slot* hits) {
-  const float length = glm::length(direction);
-  if (length <= 0.0f) return 0;
-  const Vec3 unit = direction / length;
+  const Vec3 unit = UnitOf(direction);
+  if (!(unit.x == unit.x)) return 0;  // a zero direction
   RayNearest nearest[N];
   for (size_t q = 0; q < N; ++q) {
     nearest[q].mask = layerMasks[q];
@@ -183,16 +195,18 @@ void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistan
 }
 
 // A ray straight up or down stays in one grid column: the outside items, then the one cell
-// under it. Its answers are WalkRay's to the bit: the same candidates reach the same shape
-// tests (RaycastVertical gives Raycast's answer for such a ray) and take part in the same order
-// of ties, and the outside items close masks just as the walk's first pseudo-cell does.
+// under it, whose pinned items (the board's prisms) come from the table's sub-cell under the
+// ray. Its answers are WalkRay's to the bit: the same candidates reach the same shape tests
+// (RaycastVertical gives Raycast's answer for such a ray), ties go to the lower index whatever
+// the order, and the outside items close masks just as the walk's first pseudo-cell does.
 template <size_t N>
 void PhysicsWorld::CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* nearest) {
   EnsureGrid();
   shapeTests_ = 0;
+  const float inverseY = 1.0f / unit.y;
   const std::span<const uint32_t> outside = grid_.OutsideItems();
   if (!outside.empty()) {
-    ScanColumn<N>(outside, origin, unit, nearest);
+    ScanColumn<N>(UniformGrid::Column{{}, outside}, origin, unit, inverseY, nearest);
     bool open = false;
     for (size_t q = 0; q < N; ++q) {
       RayNearest& n = nearest[q];
@@ -201,12 +215,14 @@ void PhysicsWorld::CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* 
     }
     if (!open) return;
   }
-  ScanColumn<N>(grid_.ColumnItems(origin.x, origin.z), origin, unit, nearest);
+  grid_.RefreshColumnTable(kRayBoundsMargin,
+                           [this](uint32_t item) -> const Aabb& { return hot_[item].bounds; });
+  ScanColumn<N>(grid_.ColumnAt(origin.x, origin.z), origin, unit, inverseY, nearest);
 }
 
 template <size_t N>
-void PhysicsWorld::ScanColumn(std::span<const uint32_t> items, const Vec3& origin,
-                              const Vec3& unit, RayNearest* nearest) {
+void PhysicsWorld::ScanColumn(const UniformGrid::Column& column, const Vec3& origin,
+                              const Vec3& unit, float inverseY, RayNearest* nearest) {
   // The layers some mask still takes; a lone mask is never done while its cast goes on.
   uint32_t layers = 0;
   for (size_t q = 0; q < N; ++q) {
@@ -215,18 +231,25 @@ void PhysicsWorld::ScanColumn(std::span<const uint32_t> items, const Vec3& origi
   const bool hitTriggers = settings_.raysHitTriggers;
   const float x = origin.x;
   const float z = origin.z;
-  // Most of a cell lies beside the column: that test first, on the widened bounds.
-  for (const uint32_t item : items) {
+  const auto consider = [&](uint32_t item) {
     const ColliderHot& hot = hot_[item];
-    if (!ColumnThroughFootprint(hot.bounds.Inflated(kRayBoundsMargin), x, z)) continue;
-    if (!hot.enabled || (hot.isTrigger && !hitTriggers) || !OnLayer(layers, hot.layer)) continue;
-    TestColumnCandidate<N>(item, origin, unit, nearest);
+    if (!hot.enabled || (hot.isTrigger && !hitTriggers) || !OnLayer(layers, hot.layer)) return;
+    TestColumnCandidate<N>(item, origin, unit, inverseY, nearest);
+  };
+  // Most items lie beside the column: that test first, on the widened bounds.
+  for (const std::span<const uint32_t> items : {column.pinned, column.others}) {
+    for (const uint32_t item : items) {
+      if (ColumnThroughFootprint(hot_[item].bounds.Inflated(kRayBoundsMargin), x, z)) consider(item);
+    }
   }
 }
 
 template <size_t N>
 void PhysicsWorld::TestColumnCandidate(uint32_t item, const Vec3& origin, const Vec3& unit,
-                                       RayNearest* nearest) {
+                                       float inverseY, RayNearest* nearest) {
+  const PosedShape& posed = colliders_[item].posed;
+  // A ray from inside a round shape misses it whatever its reach (often the caster's own body).
+  if (posed.IsRound() && posed.RoundHolds(origin)) return;
   const ColliderHot& hot = hot_[item];
   const auto takes = [&](const RayNearest& n) {
     return (N == 1 || !n.done) && OnLayer(n.mask, hot.layer);
@@ -238,13 +261,12 @@ void PhysicsWorld::TestColumnCandidate(uint32_t item, const Vec3& origin, const 
     if (takes(nearest[q])) reach = std::max(reach, nearest[q].best);
   }
   if (!(reach >= 0.0f)) return;
-  const float inverseY = 1.0f / unit.y;
   const Aabb loose = hot.bounds.Inflated(kRayBoundsMargin);
   if (!ColumnMeetsHeight(loose, origin, inverseY, reach)) return;
   float distance;
   Vec3 normal;
   ++shapeTests_;
-  if (!colliders_[item].posed.RaycastVertical(origin, unit, reach, distance, normal)) return;
+  if (!posed.RaycastVertical(origin, unit, reach, distance, normal)) return;
   for (size_t q = 0; q < N; ++q) {
     RayNearest& n = nearest[q];
     if (N > 1) {

@@ -190,12 +190,10 @@ bool PosedShape::Raycast(const Vec3& origin, const Vec3& direction, float maxDis
 
 bool PosedShape::RaycastRound(const Vec3& origin, const Vec3& direction, float maxDistance,
                               float& distance, Vec3& normal) const {
+  if (RoundHolds(origin)) return false;  // starts inside
   const float r2 = radius * radius;
   const float bottom = CoreBottom();
   const float top = CoreTop();
-  const Vec3 nearestCore{center.x, std::clamp(origin.y, bottom, top), center.z};
-  const Vec3 fromCore = origin - nearestCore;
-  if (glm::dot(fromCore, fromCore) < r2) return false;  // starts inside
 
   // The capsule is the union of its side and two end spheres; the origin lies outside all of
   // them, so the first entry is the nearest entry into any one.
@@ -301,9 +299,13 @@ bool PosedShape::RaycastPrismVertical(const Vec3& origin, const Vec3& direction,
   const float speed = glm::dot(axes[3], direction);
   if (std::abs(speed) < kParallelEpsilon) return false;  // parallel to every slab: no entry
   const float looseHalf = half[3] + seamTolerance;
-  const float tNear = (speed > 0.0f ? -half[3] - along : half[3] - along) / speed;
-  const float tLow = (-looseHalf - along) / speed;
-  const float tHigh = (looseHalf - along) / speed;
+  // A unit vertical ray has a speed of exactly ±1, by which dividing is multiplying: the same
+  // bits without the divisions' wait.
+  const bool unitSpeed = speed == 1.0f || speed == -1.0f;
+  const auto over = [&](float value) { return unitSpeed ? value * speed : value / speed; };
+  const float tNear = over(speed > 0.0f ? -half[3] - along : half[3] - along);
+  const float tLow = over(-looseHalf - along);
+  const float tHigh = over(looseHalf - along);
   if (std::max(-kInfinity, std::min(tLow, tHigh)) > std::min(kInfinity, std::max(tLow, tHigh))) {
     return false;
   }

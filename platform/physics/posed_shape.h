@@ -70,6 +70,13 @@ struct PosedShape {
   }
 
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
+  // Round shapes: whether `point` lies strictly inside, the test by which a ray from there
+  // misses the shape.
+  bool RoundHolds(const Vec3& point) const {
+    const Vec3 nearestCore{center.x, std::clamp(point.y, CoreBottom(), CoreTop()), center.z};
+    const Vec3 fromCore = point - nearestCore;
+    return glm::dot(fromCore, fromCore) < radius * radius;
+  }
   Vec2 Center2D() const { return Vec2{center.x, center.z}; }
   float CoreBottom() const { return center.y - coreHalfHeight; }
   float CoreTop() const { return center.y + coreHalfHeight; }

@@ -29,20 +29,28 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
     cell.clear();
     cell.reserve(kCellHeadroom + 1);
   }
+  pinnedCounts_.assign(cells_.size(), 0u);
+  columnTableStale_ = true;
   outside_.clear();
   outside_.reserve(kCellHeadroom + 1);
 }
 
-std::vector<std::vector<uint32_t>> UniformGrid::TakeCells() {
+UniformGrid::Storage UniformGrid::TakeCells() {
   cellsX_ = cellsZ_ = 0;
   maxX_ = minX_ - 1.0f;
   maxZ_ = minZ_ - 1.0f;
   outside_.clear();
-  return std::move(cells_);
+  columnTableStale_ = true;
+  return Storage{std::move(cells_), std::move(pinnedCounts_), std::move(columnStarts_),
+                 std::move(columnItems_)};
 }
 
-void UniformGrid::AdoptCells(std::vector<std::vector<uint32_t>> cells) {
-  if (cells_.empty()) cells_ = std::move(cells);
+void UniformGrid::AdoptCells(Storage storage) {
+  if (!cells_.empty()) return;
+  cells_ = std::move(storage.cells);
+  pinnedCounts_ = std::move(storage.pinnedCounts);
+  columnStarts_ = std::move(storage.columnStarts);
+  columnItems_ = std::move(storage.columnItems);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {
@@ -63,18 +71,28 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& bounds) const {
   return range;
 }
 
-UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds) {
-  return Place(item, bounds, true);
+UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds, bool pinned) {
+  return Place(item, bounds, true, pinned);
 }
 
-UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom) {
+UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom,
+                                          bool pinned) {
   const CellRange range = RangeOf(bounds);
   if (range.outside) {
     Push(outside_, item, keepHeadroom);
     return range;
   }
+  if (pinned) columnTableStale_ = true;
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) Push(Cell(x, z), item, keepHeadroom);
+    for (int x = range.x0; x <= range.x1; ++x) {
+      const size_t cell = CellIndex(x, z);
+      std::vector<uint32_t>& list = cells_[cell];
+      Push(list, item, keepHeadroom);
+      if (!pinned) continue;
+      // Pinned items stay in front: the new one swaps places with the first unpinned one.
+      std::swap(list[pinnedCounts_[cell]], list.back());
+      ++pinnedCounts_[cell];
+    }
   }
   return range;
 }
@@ -88,10 +106,20 @@ void UniformGrid::Push(std::vector<uint32_t>& list, uint32_t item, bool keepHead
   list.push_back(item);
 }
 
-void UniformGrid::EraseItem(std::vector<uint32_t>& list, uint32_t item) {
+void UniformGrid::EraseItem(size_t cell, uint32_t item) {
+  std::vector<uint32_t>& list = cells_[cell];
   const auto found = std::find(list.begin(), list.end(), item);
   if (found == list.end()) return;
-  *found = list.back();
+  uint32_t& pinned = pinnedCounts_[cell];
+  if (static_cast<size_t>(found - list.begin()) < pinned) {
+    // The last pinned item fills the gap, and the last item fills its place.
+    --pinned;
+    *found = list[pinned];
+    list[pinned] = list.back();
+    columnTableStale_ = true;
+  } else {
+    *found = list.back();
+  }
   list.pop_back();
 }
 
@@ -103,16 +131,17 @@ void UniformGrid::Remove(uint32_t item, const CellRange& range) {
     return;
   }
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) EraseItem(Cell(x, z), item);
+    for (int x = range.x0; x <= range.x1; ++x) EraseItem(CellIndex(x, z), item);
   }
 }
 
 UniformGrid::CellRange UniformGrid::Update(uint32_t item, const CellRange& range,
-                                           const Aabb& bounds) {
+                                           const Aabb& bounds, bool pinned) {
+  if (pinned) columnTableStale_ = true;
   const CellRange next = RangeOf(bounds);
   if (next == range) return range;
   Remove(item, range);
-  return Place(item, bounds, false);
+  return Place(item, bounds, false, pinned);
 }
 
 }  // namespace platform

@@ -189,11 +189,14 @@ TEST(ColumnRay, AgreesWithTheGridWalkOnCellBordersOffTheBoardAndOverProps) {
   const UniformGrid& grid = f.world.Grid();
   ASSERT_EQ(grid.OutsideCount(), 1u);
   std::vector<Vec2> spots;
-  // Exactly on cell borders, and on the grid's own outer edge.
-  for (int k = 0; k <= 4; ++k) {
-    const float border = grid.MinX() + grid.CellSize() * static_cast<float>(k);
-    spots.push_back(Vec2{border, f.board.TileCenter(2, 3).z});
-    spots.push_back(Vec2{f.board.TileCenter(3, 2).x, grid.MinZ() + grid.CellSize() * k});
+  // Exactly on cell borders and on the borders of the halves the column table splits them
+  // into, and on the grid's own outer edge.
+  const float step = grid.CellSize() / static_cast<float>(UniformGrid::kColumnSplit);
+  for (int k = 0; k <= 4 * UniformGrid::kColumnSplit; ++k) {
+    const float along = step * static_cast<float>(k);
+    spots.push_back(Vec2{grid.MinX() + along, f.board.TileCenter(2, 3).z});
+    spots.push_back(Vec2{f.board.TileCenter(3, 2).x, grid.MinZ() + along});
+    spots.push_back(Vec2{grid.MinX() + along, grid.MinZ() + along});
   }
   spots.push_back(Vec2{grid.MinX(), grid.MinZ()});
   spots.push_back(Vec2{grid.MinX() - 0.01f, f.board.TileCenter(0, 3).z});
@@ -256,6 +259,64 @@ TEST(ColumnRay, FollowsCollidersMovedOrToggledAfterTheGridWasLaidOut) {
   f.world.SetEnabled(f.board.Tile(1, 1), false);
   EXPECT_FALSE(f.world.Raycast(above, math::kDown, PhysicsWorld::kInfinity, 1u << kTileLayer));
   CompareBothWays(f.world, ColumnCast{above, math::kDown, PhysicsWorld::kInfinity});
+}
+
+// Tiles moved, turned into another shape, removed or added after rays have run: the column
+// path, whose table of tiles goes out of date with each, still gives the walk's answers there.
+TEST(ColumnRay, AgreesWithTheGridWalkAfterTilesChange) {
+  ColumnFixture f;
+  struct Change {
+    const char* what;
+    Vec3 (*apply)(ColumnFixture&);  // returns a spot near the change
+  };
+  const Change changes[] = {
+      {"a tile moved by half its width",
+       [](ColumnFixture& c) {
+         const Vec3 to = c.board.TileCenter(2, 5) + Vec3{0.5f, 0.0f, 0.0f};
+         c.world.SetPose(c.board.Tile(2, 5), Pose{to, math::Identity()});
+         return to;
+       }},
+      {"a tile turned about its axis",
+       [](ColumnFixture& c) {
+         const Vec3 at = c.board.TileCenter(6, 3);
+         c.world.SetPose(c.board.Tile(6, 3), Pose{at, math::FromEulerDegrees(Vec3{0.0f, 30.0f, 0.0f})});
+         return at;
+       }},
+      {"a tile made a box",
+       [](ColumnFixture& c) {
+         c.world.SetShape(c.board.Tile(4, 4), Shape::Box(Vec3{0.6f, 0.5f, 0.6f}));
+         return c.board.TileCenter(4, 4);
+       }},
+      {"the box made a tile again, a larger one",
+       [](ColumnFixture& c) {
+         c.world.SetShape(c.board.Tile(4, 4), Shape::HexPrismFromWidth(1.3f, 0.5f));
+         return c.board.TileCenter(4, 4);
+       }},
+      {"a tile removed",
+       [](ColumnFixture& c) {
+         c.world.DestroyCollider(c.board.Tile(1, 3));
+         return c.board.TileCenter(1, 3);
+       }},
+      {"a tile added over another",
+       [](ColumnFixture& c) {
+         ColliderDef def = c.world.Get(c.board.Tile(5, 2));
+         def.pose.position += Vec3{0.3f, 0.4f, 0.2f};
+         c.world.CreateCollider(def);
+         return def.pose.position;
+       }},
+  };
+  Random random(5);
+  int hits = 0;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    CompareBothWays(f.world, ColumnCast{Vec3{1.0f, 5.0f, 1.0f}, math::kDown, PhysicsWorld::kInfinity});
+    const Vec3 near = change.apply(f);
+    for (int i = 0; i < 60; ++i) {
+      const Vec2 spot{near.x + random.Range(-1.2f, 1.2f), near.z + random.Range(-1.2f, 1.2f)};
+      for (const ColumnCast& cast : CastsThrough(spot)) hits += CompareBothWays(f.world, cast);
+    }
+  }
+  EXPECT_GT(hits, 1000);
 }
 
 }  // namespace
