@@ -12,13 +12,11 @@ void VerticalLayout::Fields(FieldVisitor& visitor) {
 }
 
 void VerticalLayout::Arrange() {
-  const std::vector<Transform*>& children = GetTransform().Children();
-  if (rows_.size() < children.size()) rows_.resize(children.size());
   float top = -paddingTop;  // offset from the parent's top edge, growing downward
-  for (size_t i = 0; i < children.size(); ++i) {
-    const Transform& child = *children[i];
-    if (!child.GetSceneObject().ActiveSelf()) continue;
-    RectTransform* rect = RectOf(i, child);
+  for (Transform* child : GetTransform().Children()) {
+    SceneObject& object = child->GetSceneObject();
+    if (!object.ActiveSelf()) continue;
+    RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) continue;
     // Anchor each row to the top edge, keep its own horizontal anchors and height.
     rect->anchorMin.y = 1.0f;
