@@ -454,6 +454,15 @@ void PhysicsWorld::AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t se
   }
 }
 
+bool PhysicsWorld::MobileMayBlock(const Aabb& bounds, uint32_t self, uint32_t mask) const {
+  for (uint32_t item : mobiles_) {
+    const ColliderHot& other = hot_[item];
+    if (item == self || !other.enabled || other.isTrigger || !OnLayer(mask, other.layer)) continue;
+    if (other.bounds.Overlaps(bounds)) return true;
+  }
+  return false;
+}
+
 bool PhysicsWorld::Blocks(uint32_t index) const {
   const ColliderHot& hot = hot_[index];
   return hot.enabled && !hot.isTrigger;
@@ -733,6 +742,20 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   settings_.gravity = gravity;
 }
 
+// A body resting free at the last step, not changed since (a change marks it), with the same
+// mask and fixed colliders, that stays where it is: its one sub-step would gather only mobile
+// colliders, so unless one of them is near it would find nothing and stay at rest again.
+bool PhysicsWorld::StillRestingFree(const BodySlot& body, const ColliderSlot& slot,
+                                    const Vec3& step) const {
+  if (!body.restingFree || slot.changed || body.restFixedVersion != fixedVersion_ ||
+      body.restMask != slot.def.collisionMask) {
+    return false;
+  }
+  const Vec3& position = slot.def.pose.position;
+  return Identical(position + step, position) &&
+         !MobileMayBlock(slot.posed.bounds.Inflated(0.0f), body.collider, slot.def.collisionMask);
+}
+
 void PhysicsWorld::StepBody(BodySlot& body, float dt) {
   ColliderSlot& slot = colliders_[body.collider];
   if (!slot.def.enabled || body.def.isKinematic) return;
@@ -765,6 +788,10 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     Repose(body.collider, true);
     return;
   }
+  const bool resting = distance == 0.0f;  // then one sub-step of length 0
+  if (resting && StillRestingFree(body, slot, step)) return;
+  body.restingFree = false;
+  bool gatheredAny = false;
   // The shape where the body is now: its own posed shape while it stays where it is (most
   // bodies do not move by themselves), a moved copy once it leaves.
   const PosedShape* shape = &slot.posed;
@@ -783,6 +810,7 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     position += step;
     moveShape();
     GatherBlockers(shape->bounds.Inflated(stepLength), body.collider, slot.def.collisionMask, true);
+    gatheredAny = gatheredAny || !candidates_.empty();
     // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
     const auto pushOut = [&](const Contact& overlap) {
       position -= overlap.normal * overlap.separation;
@@ -805,7 +833,14 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
       pushOut(deepest);
     }
   }
-  if (Identical(position, slot.def.pose.position)) return;  // at rest: nothing to re-file or re-test
+  if (Identical(position, slot.def.pose.position)) {  // at rest: nothing to re-file or re-test
+    if (resting && !gatheredAny) {
+      body.restingFree = true;
+      body.restMask = slot.def.collisionMask;
+      body.restFixedVersion = fixedVersion_;
+    }
+    return;
+  }
   slot.def.pose.position = position;
   Repose(body.collider, true);
 }

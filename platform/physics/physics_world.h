@@ -179,6 +179,12 @@ class PhysicsWorld {
     // that move every frame, mostly without turning, and the same rotation needs no new root.
     Quat rawRotation = math::Identity();
     bool rawRotationKnown = false;
+    // Left at rest by the last step with nothing near that could push it, the fixed colliders
+    // then at restFixedVersion and its mask restMask: it stays so while it, they and its mask
+    // do not change and no mobile collider comes near (see StepBody).
+    bool restingFree = false;
+    uint32_t restMask = 0;
+    uint64_t restFixedVersion = 0;
   };
   struct OverlapPair {
     ColliderId trigger;
@@ -253,6 +259,10 @@ class PhysicsWorld {
   BlockerCache& BlockerCacheOf(uint32_t mover);
   void FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self, uint32_t mask);
   void AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t self, uint32_t mask);
+  // Whether AddLiveBlocker would take one of the mobile colliders.
+  bool MobileMayBlock(const Aabb& bounds, uint32_t self, uint32_t mask) const;
+  // Whether a body that ended the last step resting free stays so this step without a look.
+  bool StillRestingFree(const BodySlot& body, const ColliderSlot& slot, const Vec3& step) const;
   // Book-keeping of the fixed set that the caches hold: any change to a fixed collider, one
   // leaving or joining the set, moves fixedVersion_ on.
   void FixedChanged(uint32_t index);

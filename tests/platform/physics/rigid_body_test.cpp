@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -118,6 +119,66 @@ TEST(RigidBody, OwnerPlacedBodyIsPushedOutOfWallsButNotOfOtherBodies) {
     EXPECT_NEAR(world.Get(body).pose.position.y, 0.5f, 1e-4f);
   }
   EXPECT_EQ(world.Get(other).pose.position, Vec3(1.0f, 2.2f, 1.0f));
+}
+
+// A body left at rest with nothing near is not looked at again while nothing changes; whatever
+// brings a blocker to it must still get it pushed out at the next step.
+TEST(RigidBody, RestingBodyIsPushedOutOfWhateverComesToIt) {
+  struct Case {
+    const char* name;
+    // Sets up what may later block; returns the change that brings it to the body.
+    std::function<std::function<void()>(PhysicsWorld&, ColliderId body)> arrange;
+  };
+  const Vec3 at{0.0f, 3.0f, 0.0f};
+  const auto boxOver = [&](uint32_t layer) {
+    ColliderDef box;
+    box.shape = Shape::Box(Vec3{1.0f});
+    box.pose.position = at + Vec3{0.6f, 0.0f, 0.0f};
+    box.layer = static_cast<int>(layer);
+    return box;
+  };
+  const Case cases[] = {
+      {"a new fixed collider",
+       [&](PhysicsWorld& world, ColliderId) {
+         return [&world, box = boxOver(0)] { world.CreateCollider(box); };
+       }},
+      {"a fixed collider enabled",
+       [&](PhysicsWorld& world, ColliderId) {
+         ColliderDef box = boxOver(0);
+         box.enabled = false;
+         const ColliderId id = world.CreateCollider(box);
+         return [&world, id] { world.SetEnabled(id, true); };
+       }},
+      {"its mask taking a layer it ignored",
+       [&](PhysicsWorld& world, ColliderId body) {
+         world.SetCollisionMask(body, ~(1u << 5));
+         world.CreateCollider(boxOver(5));
+         return [&world, body] { world.SetCollisionMask(body, PhysicsWorld::kAllLayers); };
+       }},
+      {"a mobile capsule placed into it",
+       [&](PhysicsWorld& world, ColliderId) {
+         ColliderDef capsule;
+         capsule.shape = Shape::Capsule(2.0f, 0.5f);
+         capsule.pose.position = Vec3{20.0f, 3.0f, 0.0f};
+         const ColliderId id = world.CreateCollider(capsule);
+         world.SetPosition(id, Vec3{21.0f, 3.0f, 0.0f});  // placed by hand: mobile from now on
+         for (int step = 0; step < 3; ++step) world.Step(kStep);
+         return [&world, id, at] { world.SetPosition(id, at + Vec3{0.7f, 0.0f, 0.0f}); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    BodyDef def;
+    def.useGravity = false;
+    const ColliderId body = AddBody(world, Shape::Sphere(0.5f), at, def);
+    const std::function<void()> bringBlocker = c.arrange(world, body);
+    for (int step = 0; step < 3; ++step) world.Step(kStep);
+    ASSERT_EQ(world.Get(body).pose.position, at);  // resting, nothing near
+    bringBlocker();
+    world.Step(kStep);
+    EXPECT_LT(world.Get(body).pose.position.x, at.x - 0.05f);  // pushed away from it
+  }
 }
 
 TEST(RigidBody, BodiesAreStoppedByCharacterCapsules) {
