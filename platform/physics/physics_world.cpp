@@ -810,7 +810,8 @@ void PhysicsWorld::StepBody(BodySlot& body, float dt) {
     position += step;
     moveShape();
     GatherBlockers(shape->bounds.Inflated(stepLength), body.collider, slot.def.collisionMask, true);
-    gatheredAny = gatheredAny || !candidates_.empty();
+    if (candidates_.empty()) continue;  // nothing near enough to push it
+    gatheredAny = true;
     // Move out of the overlap and drop the velocity into the surface (no bounce, no friction).
     const auto pushOut = [&](const Contact& overlap) {
       position -= overlap.normal * overlap.separation;
