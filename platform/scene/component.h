@@ -87,8 +87,10 @@ class Component : public Object {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool queuedToStart_ = false;  // the scene's start queue may still name it
-  bool startSettled_ = false;   // in the settled front of the start queue (see Scene)
+  // The two start-queue marks share a byte: with them the component stays at 40 bytes (a big
+  // board holds tens of thousands of components), and only start-queue walks read them.
+  bool queuedToStart_ : 1 = false;  // the scene's start queue may still name it
+  bool startSettled_ : 1 = false;   // in the settled front of the start queue (see Scene)
   bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingDestroy_ = false;
   bool alive_ = true;             // cleared when destruction takes effect
