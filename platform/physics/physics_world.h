@@ -82,10 +82,6 @@ class PhysicsWorld {
   static constexpr size_t kMaxRayMasks = 4;
   void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                    std::span<const uint32_t> layerMasks, std::span<std::optional<RayHit>> hits);
-  // RaycastEach into plain slots: hits[i] holds mask i's hit when bit i of the result is set and
-  // is left as it was otherwise. For callers that copy the hits on anyway.
-  uint32_t RaycastEachInto(const Vec3& origin, const Vec3& direction, float maxDistance,
-                           std::span<const uint32_t> layerMasks, std::span<RayHit> hits);
 
   // --- Character capsules ----------------------------------------------------------------
   void SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings);
@@ -228,17 +224,14 @@ class PhysicsWorld {
   };
   static void CheckRay(const Vec3& origin, const Vec3& direction, float maxDistance,
                        size_t maskCount, size_t hitCount);
-  static RayHit& SlotOf(RayHit& slot) { return slot; }
-  static RayHit& SlotOf(std::optional<RayHit>& slot) { return slot.emplace(); }
-  // The casts behind RaycastEach and RaycastEachInto, for a fixed number of masks so their loops
-  // unroll: the column path for a ray straight up or down, else the grid walk. Each fills the
-  // slots of the masks that found something and returns those masks' bits.
-  template <typename Slot>
-  uint32_t CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
-                    std::span<const uint32_t> layerMasks, Slot* hits);
-  template <size_t N, typename Slot>
-  uint32_t CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
-                 const uint32_t* layerMasks, Slot* hits);
+  // The casts behind RaycastEach, for a fixed number of masks so their loops unroll: the column
+  // path for a ray straight up or down, else the grid walk. Each fills the slots of the masks
+  // that found something.
+  void CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                std::span<const uint32_t> layerMasks, std::optional<RayHit>* hits);
+  template <size_t N>
+  void CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
+             const uint32_t* layerMasks, std::optional<RayHit>* hits);
   template <size_t N>
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, RayNearest* nearest);
   template <size_t N>

@@ -73,13 +73,6 @@ void PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float 
   CastEach(origin, direction, maxDistance, layerMasks, hits.data());
 }
 
-uint32_t PhysicsWorld::RaycastEachInto(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance, std::span<const uint32_t> layerMasks,
-                                       std::span<RayHit> hits) {
-  CheckRay(origin, direction, maxDistance, layerMasks.size(), hits.size());
-  return CastEach(origin, direction, maxDistance, layerMasks, hits.data());
-}
-
 void PhysicsWorld::CheckRay(const Vec3& origin, const Vec3& direction, float maxDistance,
                             size_t maskCount, size_t hitCount) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) {
@@ -90,24 +83,23 @@ void PhysicsWorld::CheckRay(const Vec3& origin, const Vec3& direction, float max
   }
 }
 
-template <typename Slot>
-uint32_t PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                std::span<const uint32_t> layerMasks, Slot* hits) {
+void PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            std::span<const uint32_t> layerMasks, std::optional<RayHit>* hits) {
   static_assert(kMaxRayMasks == 4, "one cast per number of masks below");
   switch (layerMasks.size()) {
     case 1: return CastN<1>(origin, direction, maxDistance, layerMasks.data(), hits);
     case 2: return CastN<2>(origin, direction, maxDistance, layerMasks.data(), hits);
     case 3: return CastN<3>(origin, direction, maxDistance, layerMasks.data(), hits);
     case 4: return CastN<4>(origin, direction, maxDistance, layerMasks.data(), hits);
-    default: return 0;
+    default: return;
   }
 }
 
-template <size_t N, typename Slot>
-uint32_t PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
-                             const uint32_t* layerMasks, Slot* hits) {
+template <size_t N>
+void PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
+                         const uint32_t* layerMasks, std::optional<RayHit>* hits) {
   const Vec3 unit = UnitOf(direction);
-  if (!(unit.x == unit.x)) return 0;  // a zero direction
+  if (!(unit.x == unit.x)) return;  // a zero direction
   RayNearest nearest[N];
   for (size_t q = 0; q < N; ++q) {
     nearest[q].mask = layerMasks[q];
@@ -118,20 +110,17 @@ uint32_t PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float ma
   } else {
     WalkRay<N>(origin, unit, maxDistance, nearest);
   }
-  uint32_t found = 0;
   for (size_t q = 0; q < N; ++q) {
     const RayNearest& n = nearest[q];
     if (!n.found) continue;
     const ColliderSlot& slot = colliders_[n.index];
-    RayHit& hit = SlotOf(hits[q]);
+    RayHit& hit = hits[q].emplace();
     hit.point = origin + unit * n.best;
     hit.normal = n.normal;
     hit.distance = n.best;
     hit.collider = ColliderId{n.index, slot.generation};
     hit.userData = slot.def.userData;
-    found |= 1u << q;
   }
-  return found;
 }
 
 template <size_t N>

@@ -20,21 +20,37 @@ bool& QueriesHitTriggers() {
   return hit;
 }
 
-RaycastHit HitOf(const RayHit& found) {
-  Collider* collider = PhysicsScene::FromUserData(found.userData);
-  return RaycastHit{found.point, found.normal, found.distance, collider,
-                    collider ? &collider->GetTransform() : nullptr};
+// The collision world of the active scene, brought up to date for a query along `direction`;
+// null when there is none or the direction is zero.
+PhysicsWorld* QueryWorld(const Vec3& direction) {
+  PhysicsScene* physics = ActivePhysics();
+  if (!physics || glm::dot(direction, direction) <= 0.0f) return nullptr;
+  // Objects placed directly since the last step must be found where they now are.
+  physics->SyncMovedTransforms();
+  PhysicsWorld& world = physics->World();
+  world.SetRaysHitTriggers(QueriesHitTriggers());
+  return &world;
+}
+
+// A world hit as a scene hit, written field by field: a whole copy would read the fields back
+// at widths other than they were just written at, and wait for them.
+void ToSceneHit(const RayHit& hit, RaycastHit& out) {
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = hit.distance;
+  out.collider = PhysicsScene::FromUserData(hit.userData);
+  out.transform = out.collider ? &out.collider->GetTransform() : nullptr;
 }
 
 // The world's answers for N masks, as scene hits. Sized to the masks so that a one-mask cast
-// (most of them) fills one result slot, not room for the most masks a cast may take.
+// (most of them) has one result slot, not room for the most masks a cast may take.
 template <size_t N>
 void CastEach(PhysicsWorld& world, const Vec3& origin, const Vec3& direction, float maxDistance,
               std::span<const uint32_t> layerMasks, std::span<std::optional<RaycastHit>> hits) {
-  RayHit found[N];
-  const uint32_t bits = world.RaycastEachInto(origin, direction, maxDistance, layerMasks, found);
+  std::optional<RayHit> found[N];
+  world.RaycastEach(origin, direction, maxDistance, layerMasks, found);
   for (size_t i = 0; i < N; ++i) {
-    if ((bits >> i) & 1u) hits[i] = HitOf(found[i]);
+    if (found[i]) ToSceneHit(*found[i], hits[i].emplace());
   }
 }
 
@@ -42,11 +58,11 @@ void CastEach(PhysicsWorld& world, const Vec3& origin, const Vec3& direction, fl
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask) {
-  std::optional<RaycastHit> found;
-  RaycastEach(origin, direction, maxDistance, std::span<const uint32_t>(&layerMask, 1),
-              std::span<std::optional<RaycastHit>>(&found, 1));
+  PhysicsWorld* world = QueryWorld(direction);
+  if (!world) return false;
+  const std::optional<RayHit> found = world->Raycast(origin, direction, maxDistance, layerMask);
   if (!found) return false;
-  hit = *found;
+  ToSceneHit(*found, hit);
   return true;
 }
 
@@ -58,12 +74,9 @@ void Physics::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDi
                                 std::to_string(PhysicsWorld::kMaxRayMasks) + " masks");
   }
   for (std::optional<RaycastHit>& hit : hits) hit.reset();
-  PhysicsScene* physics = ActivePhysics();
-  if (!physics || glm::dot(direction, direction) <= 0.0f) return;
-  // Objects placed directly since the last step must be found where they now are.
-  physics->SyncMovedTransforms();
-  PhysicsWorld& world = physics->World();
-  world.SetRaysHitTriggers(QueriesHitTriggers());
+  PhysicsWorld* queried = QueryWorld(direction);
+  if (!queried) return;
+  PhysicsWorld& world = *queried;
   static_assert(PhysicsWorld::kMaxRayMasks == 4, "one cast per number of masks below");
   switch (layerMasks.size()) {
     case 1: return CastEach<1>(world, origin, direction, maxDistance, layerMasks, hits);
