@@ -33,17 +33,19 @@ inline bool ColumnThroughFootprint(const Aabb& box, float x, float z) {
   return (x >= box.min.x) & (x <= box.max.x) & (z >= box.min.z) & (z <= box.max.z);
 }
 
-// direction / |direction|, or NaN for a zero direction. Straight up or down by a unit step
-// (the usual look down) it is the direction itself, as the division would give, without the
-// square root and the divisions.
-inline Vec3 UnitOf(const Vec3& direction) {
+// direction / |direction| into `unit`; false for a zero direction. Straight up or down by a
+// unit step (the usual look down) it is the direction itself, as the division would give,
+// without the square root and the divisions.
+inline bool UnitOf(const Vec3& direction, Vec3& unit) {
   if (direction.x == 0.0f && direction.z == 0.0f &&
       (direction.y == 1.0f || direction.y == -1.0f)) {
-    return direction;
+    unit = direction;
+    return true;
   }
   const float length = glm::length(direction);
-  if (length <= 0.0f) return Vec3{NAN};
-  return direction / length;
+  if (length <= 0.0f) return false;
+  unit = direction / length;
+  return true;
 }
 
 inline bool ColumnMeetsHeight(const Aabb& box, const Vec3& origin, float inverseY,
@@ -98,8 +100,8 @@ void PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float max
 template <size_t N>
 void PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
                          const uint32_t* layerMasks, std::optional<RayHit>* hits) {
-  const Vec3 unit = UnitOf(direction);
-  if (!(unit.x == unit.x)) return;  // a zero direction
+  Vec3 unit;
+  if (!UnitOf(direction, unit)) return;
   RayNearest nearest[N];
   for (size_t q = 0; q < N; ++q) {
     nearest[q].mask = layerMasks[q];
