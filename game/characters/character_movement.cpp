@@ -1,6 +1,7 @@
 #include "game/characters/character_movement.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "framework/input/input_controller.h"
@@ -166,8 +167,13 @@ void CharacterMovement::ProcessCharacterRotation() {
   if (!model) return;
   const float squaredLength = m_Input.x * m_Input.x + m_Input.y * m_Input.y;
   if (squaredLength < 1e-10f) return;
-  const platform::Quat look = math::LookRotation(Vec3(m_Input.x, 0.0f, m_Input.y), math::kUp);
-  model->SetLocalRotation(math::Nlerp(model->LocalRotation(), look, kTurnFraction));
+  // The steering input mostly stays the same from step to step, and so does where it faces.
+  if (!m_LookKnown || std::memcmp(&m_Input, &m_LookInput, sizeof m_Input) != 0) {
+    m_Look = math::LookRotation(Vec3(m_Input.x, 0.0f, m_Input.y), math::kUp);
+    m_LookInput = m_Input;
+    m_LookKnown = true;
+  }
+  model->SetLocalRotation(math::Nlerp(model->LocalRotation(), m_Look, kTurnFraction));
 }
 
 void CharacterMovement::OnCapsuleHit(const platform::CapsuleHit& hit) {

@@ -95,6 +95,10 @@ class CharacterMovement : public platform::Component {
   platform::Vec3 m_ContactPoint{0.0f};
   bool m_PlayerControl = false;
   int32_t m_JumpTimer = 0;
+  // The model's facing for the input m_LookInput, once worked out.
+  bool m_LookKnown = false;
+  platform::Vec2 m_LookInput{0.0f};
+  platform::Quat m_Look{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game
