@@ -100,6 +100,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   events_.reserve(kOverlapScratch);
   candidates_.reserve(kBlockerCacheReserve);
   mobiles_.reserve(kMaxMobiles);
+  // Triggers and capsules of a match (characters, pickups) take their rare parts from here.
+  constexpr size_t kRareReserve = 64;
+  rare_.reserve(kRareReserve);
+  freeRare_.reserve(kRareReserve);
   touchingContacts_.reserve(kContactScratch);
   capsuleContacts_.reserve(kContactScratch);
   // The grids' cells grow where colliders crowd; the lists an ended world left keep that room.
@@ -156,9 +160,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   slot.def.pose = pose;
   slot.posed = PosedShape::Make(slot.def.shape, pose);
   slot.cells = UniformGrid::CellRange{};
-  slot.triggerCells = UniformGrid::CellRange{};
-  slot.character = CharacterSettings{};
   slot.body = -1;
+  if (def.isTrigger || def.shape.type == ShapeType::Capsule) RareOf(index);
   hot_[index].alive = true;
   hot_[index].mobile = false;
   SyncHot(index);
@@ -183,7 +186,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
   if (slot.body >= 0) RemoveBody(id);
   if (!gridStale_) {
     grid_.Remove(id.index, slot.cells);
-    if (slot.def.isTrigger) triggerGrid_.Remove(id.index, slot.triggerCells);
+    if (slot.def.isTrigger) triggerGrid_.Remove(id.index, TriggerCells(slot));
   }
   if (slot.def.isTrigger) --triggerCount_;
   if (hot_[id.index].mobile) {
@@ -199,6 +202,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     freeBlockerCaches_.push_back(slot.blockers);  // has room: see BlockerCacheOf
     slot.blockers = -1;
   }
+  ReleaseRare(slot);
   hot_[id.index].alive = false;
   if (++slot.generation == 0) slot.generation = 1;
   // The free list takes room for every slot at once, when the slots grew, rather than a little
@@ -233,7 +237,7 @@ void PhysicsWorld::FileInGrids(uint32_t index) {
   ColliderSlot& slot = colliders_[index];
   slot.pinned = PinnedInGrid(slot.def);
   slot.cells = grid_.Insert(index, slot.posed.bounds, slot.pinned);
-  if (slot.def.isTrigger) slot.triggerCells = triggerGrid_.Insert(index, slot.posed.bounds);
+  if (slot.def.isTrigger) TriggerCells(slot) = triggerGrid_.Insert(index, slot.posed.bounds);
 }
 
 void PhysicsWorld::Repose(uint32_t index, bool moved) {
@@ -256,7 +260,8 @@ void PhysicsWorld::Repose(uint32_t index, bool moved) {
     slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds, slot.pinned);
   }
   if (slot.def.isTrigger) {
-    slot.triggerCells = triggerGrid_.Update(index, slot.triggerCells, slot.posed.bounds);
+    UniformGrid::CellRange& triggerCells = TriggerCells(slot);
+    triggerCells = triggerGrid_.Update(index, triggerCells, slot.posed.bounds);
   }
   if (grid_.OutsideCount() > kMaxOutsideItems) gridRebuildWanted_ = true;
 }
@@ -337,11 +342,12 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
   if (slot.def.isTrigger == isTrigger) return;
   slot.def.isTrigger = isTrigger;
   triggerCount_ += isTrigger ? 1 : static_cast<size_t>(-1);
+  if (isTrigger) RareOf(id.index);
   if (!gridStale_) {
     if (isTrigger) {
-      slot.triggerCells = triggerGrid_.Insert(id.index, slot.posed.bounds);
+      TriggerCells(slot) = triggerGrid_.Insert(id.index, slot.posed.bounds);
     } else {
-      triggerGrid_.Remove(id.index, slot.triggerCells);
+      triggerGrid_.Remove(id.index, TriggerCells(slot));
     }
   }
   SyncHot(id.index);
@@ -404,6 +410,29 @@ void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t ma
   for (uint32_t item : mobiles_) AddLiveBlocker(item, bounds, self, mask);
   if (staticOnly) return;
   for (const BodySlot& body : bodies_) AddLiveBlocker(body.collider, bounds, self, mask);
+}
+
+PhysicsWorld::ColliderRare& PhysicsWorld::RareOf(uint32_t index) {
+  ColliderSlot& slot = colliders_[index];
+  if (slot.rare < 0) {
+    if (!freeRare_.empty()) {
+      slot.rare = freeRare_.back();
+      freeRare_.pop_back();
+    } else {
+      slot.rare = static_cast<int32_t>(rare_.size());
+      rare_.emplace_back();
+      // Room to free every one, so a destroyed collider's goes back without allocating.
+      freeRare_.reserve(rare_.capacity());
+    }
+    rare_[static_cast<size_t>(slot.rare)] = ColliderRare{};
+  }
+  return rare_[static_cast<size_t>(slot.rare)];
+}
+
+void PhysicsWorld::ReleaseRare(ColliderSlot& slot) {
+  if (slot.rare < 0) return;
+  freeRare_.push_back(slot.rare);  // has room: see RareOf
+  slot.rare = -1;
 }
 
 PhysicsWorld::BlockerCache& PhysicsWorld::BlockerCacheOf(uint32_t mover) {
@@ -508,12 +537,19 @@ void PhysicsWorld::SetCharacterSettings(ColliderId capsule, const CharacterSetti
       settings.skinWidth < 0.0f) {
     Reject("bad character settings");
   }
-  slot.character = settings;
-  slot.character.slopeLimitDegrees = std::clamp(settings.slopeLimitDegrees, 0.0f, 90.0f);
+  CharacterSettings& character = RareOf(capsule.index).character;
+  character = settings;
+  character.slopeLimitDegrees = std::clamp(settings.slopeLimitDegrees, 0.0f, 90.0f);
 }
 
 const CharacterSettings& PhysicsWorld::GetCharacterSettings(ColliderId capsule) const {
-  return Checked(capsule).character;
+  return CharacterOf(Checked(capsule));
+}
+
+const CharacterSettings& PhysicsWorld::CharacterOf(const ColliderSlot& slot) const {
+  // A collider made as something else and given a capsule shape later has none of its own.
+  static const CharacterSettings kDefaults{};
+  return slot.rare >= 0 ? rare_[static_cast<size_t>(slot.rare)].character : kDefaults;
 }
 
 CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displacement) {
@@ -543,8 +579,9 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
   }
   const Vec3 moveDirection = length > 0.0f ? displacement / length : Vec3{0.0f};
   // One character moves every step with the same slope limit: its cosine is kept.
-  if (!SameBits(slot.character.slopeLimitDegrees, capsuleSlopeDegrees_)) {
-    capsuleSlopeDegrees_ = slot.character.slopeLimitDegrees;
+  const float slopeLimit = CharacterOf(slot).slopeLimitDegrees;
+  if (!SameBits(slopeLimit, capsuleSlopeDegrees_)) {
+    capsuleSlopeDegrees_ = slopeLimit;
     capsuleCosSlope_ = std::cos(capsuleSlopeDegrees_ * kDegToRad);
   }
 
@@ -568,7 +605,7 @@ CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displaceme
 void PhysicsWorld::ResolveCapsuleStep(uint32_t self, Vec3& position, float stepLength,
                                       const Vec3& moveDirection) {
   const ColliderSlot& mover = colliders_[self];
-  const float skin = mover.character.skinWidth;
+  const float skin = CharacterOf(mover).skinWidth;
   PosedShape& shape = moverShape_;
   const auto moveShape = [&] { shape.MoveTo(mover.def.shape, Pose{position, mover.def.pose.rotation}); };
   moveShape();

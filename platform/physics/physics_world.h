@@ -151,14 +151,19 @@ class PhysicsWorld {
     uint32_t generation = 1;
     PosedShape posed;
     UniformGrid::CellRange cells;
-    UniformGrid::CellRange triggerCells;  // in triggerGrid_, while a trigger
-    CharacterSettings character;
     int32_t body = -1;      // index into bodies_, or -1
+    int32_t rare = -1;      // index into rare_ for a trigger or capsule, or -1
     int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
     uint64_t lastMoveStep = 0;
     uint32_t overlapPairs = 0;  // how many of overlaps_ it is in
     bool changed = false;  // listed in changed_: its overlaps must be found anew
     bool pinned = false;   // filed in grid_ as an item that stays put (see PinnedInGrid)
+  };
+  // What only triggers and capsules use, kept apart so that the many plain colliders of a
+  // board (tiles, walls) do not carry it.
+  struct ColliderRare {
+    UniformGrid::CellRange triggerCells;  // in triggerGrid_, while a trigger
+    CharacterSettings character;
   };
   // The fixed colliders (no body, not mobile) near a mover that may block it, by index, valid
   // while fixedVersion_ is unchanged and the mover's queries stay inside `region`.
@@ -250,6 +255,13 @@ class PhysicsWorld {
   // ones from the mover's cache, the mobile ones and bodies as they are now.
   void GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t mask, bool staticOnly);
   BlockerCache& BlockerCacheOf(uint32_t mover);
+  // The rare part of a collider, made (with defaults) at first use; kept until it is destroyed.
+  ColliderRare& RareOf(uint32_t index);
+  void ReleaseRare(ColliderSlot& slot);
+  UniformGrid::CellRange& TriggerCells(const ColliderSlot& slot) {
+    return rare_[static_cast<size_t>(slot.rare)].triggerCells;
+  }
+  const CharacterSettings& CharacterOf(const ColliderSlot& slot) const;
   void FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self, uint32_t mask);
   void AddLiveBlocker(uint32_t item, const Aabb& bounds, uint32_t self, uint32_t mask);
   // Whether AddLiveBlocker would take one of the mobile colliders.
@@ -284,6 +296,8 @@ class PhysicsWorld {
   std::vector<ColliderSlot> colliders_;
   std::vector<ColliderHot> hot_;  // parallel to colliders_
   std::vector<uint32_t> freeSlots_;
+  std::vector<ColliderRare> rare_;
+  std::vector<int32_t> freeRare_;
   size_t liveCount_ = 0;
   std::vector<BodySlot> bodies_;  // sorted by collider index
   size_t triggerCount_ = 0;
