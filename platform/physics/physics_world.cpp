@@ -98,6 +98,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   constexpr size_t kOverlapScratch = 64;
   for (auto* pairs : {&overlaps_, &mergedOverlaps_, &keptOverlaps_, &freshOverlaps_}) pairs->reserve(kOverlapScratch);
   events_.reserve(kOverlapScratch);
+  listedTriggers_.reserve(kListedTriggers);
   candidates_.reserve(kBlockerCacheReserve);
   mobiles_.reserve(kMaxMobiles);
   // Triggers and capsules of a match (characters, pickups) take their rare parts from here.
@@ -167,7 +168,10 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
   SyncHot(index);
   if (Blocks(index)) FixedChanged(index);
   ++liveCount_;
-  if (def.isTrigger) ++triggerCount_;
+  if (def.isTrigger) {
+    ++triggerCount_;
+    ListTrigger(index);
+  }
   MarkChanged(index);
   // A capsule's blocker cache is set up now, not at its first move in the middle of play.
   if (def.shape.type == ShapeType::Capsule) BlockerCacheOf(index);
@@ -188,7 +192,10 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     grid_.Remove(id.index, slot.cells);
     if (slot.def.isTrigger) triggerGrid_.Remove(id.index, TriggerCells(slot));
   }
-  if (slot.def.isTrigger) --triggerCount_;
+  if (slot.def.isTrigger) {
+    --triggerCount_;
+    UnlistTrigger(id.index);
+  }
   if (hot_[id.index].mobile) {
     LeaveMobiles(id.index);
   } else if (Blocks(id.index)) {
@@ -342,7 +349,12 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
   if (slot.def.isTrigger == isTrigger) return;
   slot.def.isTrigger = isTrigger;
   triggerCount_ += isTrigger ? 1 : static_cast<size_t>(-1);
-  if (isTrigger) RareOf(id.index);
+  if (isTrigger) {
+    RareOf(id.index);
+    ListTrigger(id.index);
+  } else {
+    UnlistTrigger(id.index);
+  }
   if (!gridStale_) {
     if (isTrigger) {
       TriggerCells(slot) = triggerGrid_.Insert(id.index, slot.posed.bounds);
@@ -981,11 +993,8 @@ void PhysicsWorld::FindOverlapsOfTrigger(uint32_t triggerIndex) {
 
 void PhysicsWorld::FindTriggersOverlapping(uint32_t otherIndex) {
   const ColliderSlot& other = colliders_[otherIndex];
-  const uint32_t stamp = NextStamp();
-  triggerGrid_.ForEachNear(other.posed.bounds, [&](uint32_t item) {
-    ColliderHot& hot = hot_[item];
-    if (hot.queryStamp == stamp) return;
-    hot.queryStamp = stamp;
+  const auto test = [&](uint32_t item) {
+    const ColliderHot& hot = hot_[item];
     const ColliderSlot& trigger = colliders_[item];
     // A changed trigger finds its own overlaps.
     if (!hot.enabled || trigger.changed || !OnLayer(trigger.def.collisionMask, other.def.layer))
@@ -995,7 +1004,41 @@ void PhysicsWorld::FindTriggersOverlapping(uint32_t otherIndex) {
     ++shapeTests_;
     if (!Contact::Find(trigger.posed, other.posed, 0.0f, contact)) return;
     freshOverlaps_.push_back(OverlapPair{IdOf(item), IdOf(otherIndex)});
+  };
+  // A few triggers are looked at one by one, cheaper than finding the grid cells around it; the
+  // pairs are sorted afterwards, so the order they are found in does not matter.
+  if (triggersListed_ && listedTriggers_.size() <= kScannedTriggers) {
+    for (uint32_t item : listedTriggers_) {
+      if (hot_[item].bounds.Overlaps(other.posed.bounds)) test(item);
+    }
+    return;
+  }
+  const uint32_t stamp = NextStamp();
+  triggerGrid_.ForEachNear(other.posed.bounds, [&](uint32_t item) {
+    ColliderHot& hot = hot_[item];
+    if (hot.queryStamp == stamp) return;
+    hot.queryStamp = stamp;
+    test(item);
   });
+}
+
+void PhysicsWorld::ListTrigger(uint32_t index) {
+  if (!triggersListed_) return;
+  if (listedTriggers_.size() == listedTriggers_.capacity()) {
+    // Past the room it was given the list would grow in play; the grid serves alone from then.
+    triggersListed_ = false;
+    listedTriggers_.clear();
+    return;
+  }
+  listedTriggers_.push_back(index);
+}
+
+void PhysicsWorld::UnlistTrigger(uint32_t index) {
+  if (!triggersListed_) return;
+  const auto found = std::find(listedTriggers_.begin(), listedTriggers_.end(), index);
+  if (found == listedTriggers_.end()) return;
+  *found = listedTriggers_.back();
+  listedTriggers_.pop_back();
 }
 
 }  // namespace platform

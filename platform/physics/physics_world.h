@@ -291,6 +291,8 @@ class PhysicsWorld {
   void KeepUnchangedOverlaps();
   void FindOverlapsOfTrigger(uint32_t trigger);
   void FindTriggersOverlapping(uint32_t other);
+  void ListTrigger(uint32_t index);
+  void UnlistTrigger(uint32_t index);
 
   PhysicsSettings settings_;
   std::vector<ColliderSlot> colliders_;
@@ -301,6 +303,12 @@ class PhysicsWorld {
   size_t liveCount_ = 0;
   std::vector<BodySlot> bodies_;  // sorted by collider index
   size_t triggerCount_ = 0;
+  // Every trigger, in no order, while there have never been more than kListedTriggers at once
+  // (triggersListed_); up to kScannedTriggers of them are scanned instead of the trigger grid.
+  static constexpr size_t kListedTriggers = 64;
+  static constexpr size_t kScannedTriggers = 16;
+  std::vector<uint32_t> listedTriggers_;
+  bool triggersListed_ = true;
 
   UniformGrid grid_;         // every collider
   UniformGrid triggerGrid_;  // triggers only, so moving colliders find them without the tiles

@@ -213,8 +213,17 @@ TEST_F(TriggerTest, EventsReportTriggersInIndexOrder) {
 // reports exactly the pairs that overlap now and did not before, however many steps each pair
 // was carried over unlooked-at. Places lie on a quarter-unit lattice and the radii add up to
 // 0.6, so no pair ever touches exactly.
-TEST(TriggerPairs, RandomMovesReportExactlyTheNewArrivals) {
+// `farTriggers` more triggers far away make the world ask its trigger grid instead of looking
+// at each trigger.
+void ReportsExactlyTheNewArrivals(int farTriggers) {
   PhysicsWorld world;
+  for (int i = 0; i < farTriggers; ++i) {
+    ColliderDef far;
+    far.shape = Shape::Sphere(0.3f);
+    far.pose.position = Vec3{1000.0f + static_cast<float>(i), 1.0f, 0.0f};
+    far.isTrigger = true;
+    world.CreateCollider(far);
+  }
   Random random(11);
   const auto spot = [&] { return Vec3{0.25f * static_cast<float>(random.Range(-4, 29)), 1.0f, 0.0f}; };
   const auto make = [&](bool trigger, float radius) {
@@ -250,8 +259,13 @@ TEST(TriggerPairs, RandomMovesReportExactlyTheNewArrivals) {
         other = make(false, 0.3f);
       }
     }
-    for (const ColliderId trigger : triggers) {
-      if (random.Range(0, 20) == 0) world.SetPosition(trigger, spot());
+    for (ColliderId& trigger : triggers) {
+      const int roll = random.Range(0, 20);
+      if (roll == 0) world.SetPosition(trigger, spot());
+      if (roll == 1) {  // gone, and another trigger comes in its slot
+        world.DestroyCollider(trigger);
+        trigger = make(true, 0.3f);
+      }
     }
     const std::vector<Pair> now = overlapping();
     std::vector<Pair> expected;
@@ -262,6 +276,15 @@ TEST(TriggerPairs, RandomMovesReportExactlyTheNewArrivals) {
     std::sort(reported.begin(), reported.end());
     EXPECT_EQ(reported, expected);
     before = now;
+  }
+}
+
+// Both ways of finding the triggers near a collider, while colliders and triggers move, go
+// and come back.
+TEST(TriggerPairs, RandomMovesReportExactlyTheNewArrivals) {
+  for (const int farTriggers : {0, 70}) {
+    SCOPED_TRACE(farTriggers);
+    ReportsExactlyTheNewArrivals(farTriggers);
   }
 }
 
