@@ -15,6 +15,7 @@
 #include "platform/physics/components/character_capsule.h"
 #include "platform/physics/components/collider.h"
 #include "platform/physics/components/physics.h"
+#include "platform/scene/component_class.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/scene.h"
 
@@ -122,10 +123,23 @@ void CharacterActions::FindGridElement(const platform::RaycastHit* tileBelow) {
 void CharacterActions::FindCharacter(const platform::RaycastHit* anythingBelow) {
   if (!anythingBelow) return;
   platform::SceneObject& hitObject = anythingBelow->collider->GetSceneObject();
+  if (!MayBeCharacterRoot(hitObject)) return;
   const bool isCharacterRoot = hitObject.GetComponent<platform::CharacterCapsule>() ||
                                hitObject.GetComponent<OpponentStateManager>();
   if (!isCharacterRoot) return;
   if (CharacterActions* victim = hitObject.GetComponentInChildren<CharacterActions>()) victim->DieUnder(*this);
+}
+
+bool CharacterActions::MayBeCharacterRoot(const platform::SceneObject& object) {
+  // One pass over all of the components, destroyed ones too, for both kinds of root: most
+  // objects below a nozzle are tiles, which have neither.
+  for (const auto& component : object.Components()) {
+    if (platform::ComponentClass::As<platform::CharacterCapsule>(*component) ||
+        platform::ComponentClass::As<OpponentStateManager>(*component)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void CharacterActions::Kill(CharacterActions* by) {

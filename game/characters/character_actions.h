@@ -98,6 +98,9 @@ class CharacterActions : public platform::Component {
   // What lies below the nozzle on the grid layers and on any layer; null when nothing.
   void FindGridElement(const platform::RaycastHit* tileBelow);
   void FindCharacter(const platform::RaycastHit* anythingBelow);
+  // False when `object` has no component that could make it a character's root (the player's
+  // capsule or a rival's mind), living or destroyed.
+  static bool MayBeCharacterRoot(const platform::SceneObject& object);
   void ReleaseGridElement();
   void UpdateWateringSound();
   void SpawnSplash();
