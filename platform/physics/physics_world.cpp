@@ -227,7 +227,7 @@ void PhysicsWorld::SyncHot(uint32_t index) {
   const ColliderSlot& slot = colliders_[index];
   ColliderHot& hot = hot_[index];
   hot.bounds = slot.posed.bounds;
-  hot.layer = slot.def.layer;
+  hot.layer = static_cast<int8_t>(slot.def.layer);
   hot.enabled = slot.def.enabled;
   hot.isTrigger = slot.def.isTrigger;
   hot.hasBody = slot.body >= 0;
@@ -514,7 +514,7 @@ void PhysicsWorld::FixedChanged(uint32_t index) {
 }
 
 void PhysicsWorld::NoteMoved(uint32_t index) {
-  colliders_[index].lastMoveStep = stepCount_;
+  colliders_[index].lastMoveStep = static_cast<uint32_t>(stepCount_);
   ColliderHot& hot = hot_[index];
   if (hot.mobile) return;
   // No cache holds a trigger or a disabled collider, so its moves change none of them.
@@ -533,7 +533,8 @@ void PhysicsWorld::LeaveMobiles(uint32_t index) {
 
 void PhysicsWorld::SettleMobiles() {
   std::erase_if(mobiles_, [&](uint32_t index) {
-    if (stepCount_ - colliders_[index].lastMoveStep <= kMobileQuietSteps) return false;
+    const uint32_t quiet = static_cast<uint32_t>(stepCount_) - colliders_[index].lastMoveStep;
+    if (quiet <= kMobileQuietSteps) return false;
     hot_[index].mobile = false;
     if (Blocks(index)) ++fixedVersion_;  // back among the fixed colliders the caches hold
     return true;

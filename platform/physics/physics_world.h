@@ -138,7 +138,7 @@ class PhysicsWorld {
   struct ColliderHot {
     Aabb bounds;
     uint32_t queryStamp = 0;
-    int32_t layer = 0;
+    int8_t layer = 0;  // 0..31
     bool alive = false;
     bool enabled = false;
     bool isTrigger = false;
@@ -154,7 +154,9 @@ class PhysicsWorld {
     int32_t body = -1;      // index into bodies_, or -1
     int32_t rare = -1;      // index into rare_ for a trigger or capsule, or -1
     int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
-    uint64_t lastMoveStep = 0;
+    // The low bits of the step it last moved at: read only while it is among the mobiles, which
+    // it leaves after a few quiet steps, so their difference to the step count never wraps.
+    uint32_t lastMoveStep = 0;
     uint32_t overlapPairs = 0;  // how many of overlaps_ it is in
     bool changed = false;  // listed in changed_: its overlaps must be found anew
     bool pinned = false;   // filed in grid_ as an item that stays put (see PinnedInGrid)

@@ -179,6 +179,26 @@ TEST(CapsuleMove, SlopeLimitDecidesBelowAndClimbing) {
   }
 }
 
+// Settings belong to one capsule: a capsule made in a destroyed one's place starts from the
+// defaults, and setting it changes no other.
+TEST(CapsuleMove, SettingsStayWithTheirCapsule) {
+  PhysicsWorld world;
+  const ColliderId first = AddCapsule(world, Vec3{0.0f, 1.0f, 0.0f});
+  const ColliderId second = AddCapsule(world, Vec3{5.0f, 1.0f, 0.0f});
+  world.SetCharacterSettings(first, CharacterSettings{30.0f, 0.05f});
+  world.SetCharacterSettings(second, CharacterSettings{60.0f, 0.02f});
+  world.DestroyCollider(first);
+  const ColliderId third = AddCapsule(world, Vec3{0.0f, 1.0f, 0.0f});
+  ASSERT_EQ(third.index, first.index);
+  const CharacterSettings defaults;
+  EXPECT_EQ(world.GetCharacterSettings(third).slopeLimitDegrees, defaults.slopeLimitDegrees);
+  EXPECT_EQ(world.GetCharacterSettings(third).skinWidth, defaults.skinWidth);
+  world.SetCharacterSettings(third, CharacterSettings{10.0f, 0.1f});
+  EXPECT_EQ(world.GetCharacterSettings(second).slopeLimitDegrees, 60.0f);
+  EXPECT_EQ(world.GetCharacterSettings(second).skinWidth, 0.02f);
+  EXPECT_EQ(world.GetCharacterSettings(third).slopeLimitDegrees, 10.0f);
+}
+
 TEST(CapsuleMove, ReportsACeilingAbove) {
   PhysicsWorld world;
   AddBox(world, Vec3{10.0f, 0.2f, 10.0f}, Vec3{0.0f, 2.6f, 0.0f});  // underside at 2.5

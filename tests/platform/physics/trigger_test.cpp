@@ -144,6 +144,23 @@ TEST_F(TriggerTest, AColliderReusingADestroyedSlotIsANewArrival) {
   EXPECT_EQ(events[0].other, newcomer);
 }
 
+// Each trigger keeps its own filing in the trigger grid: destroying one takes out no other.
+TEST_F(TriggerTest, DestroyingATriggerLeavesTheOthersFiled) {
+  ColliderDef second;
+  second.shape = Shape::Sphere(0.5f);
+  second.pose.position = Vec3{-5.0f, 1.0f, 0.0f};
+  second.isTrigger = true;
+  const ColliderId post = world.CreateCollider(second);
+  ASSERT_EQ(StepOnce().size(), 1u);  // the walker starts inside it
+  world.DestroyCollider(gallon);
+  world.SetPosition(walker, Vec3{0.0f, 1.0f, 0.0f});
+  EXPECT_TRUE(StepOnce().empty());
+  world.SetPosition(walker, Vec3{-5.0f, 1.0f, 0.0f});
+  const auto events = StepOnce();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].trigger, post);
+}
+
 // Only what moved is tested again; a moving trigger must still find colliders that never move,
 // and a resting pair must stay quiet however long it lasts.
 TEST_F(TriggerTest, MovingTriggerFindsStaticCollidersOncePerArrival) {
