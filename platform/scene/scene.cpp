@@ -235,24 +235,41 @@ void Scene::UnsettleStarts() {
   settledStarts_ = 0;
 }
 
-std::vector<Component*>& Scene::TickList(Hook hook) {
-  switch (hook) {
-    case Hook::PhysicsStep:
-      return physicsTicks_;
-    case Hook::Frame:
-    case Hook::PausedFrame:
-      return frameTicks_;
-    case Hook::LateFrame:
-      break;
+namespace {
+
+// Calls one tick hook; the hook is fixed per walk, so each walk has a single call site.
+template <Scene::Hook H>
+void CallHook(Component& component) {
+  if constexpr (H == Scene::Hook::PhysicsStep) {
+    component.OnPhysicsStep();
+  } else if constexpr (H == Scene::Hook::Frame) {
+    component.OnFrame();
+  } else if constexpr (H == Scene::Hook::LateFrame) {
+    component.OnLateFrame();
+  } else {
+    component.OnPausedFrame();
   }
-  return lateFrameTicks_;
 }
 
-void Scene::Dispatch(Hook hook) {
-  std::vector<Component*>& list = TickList(hook);
-  const uint8_t unusedBit = hook == Hook::PhysicsStep                            ? Component::kUnusedPhysicsStep
-                            : hook == Hook::Frame || hook == Hook::PausedFrame ? Component::kUnusedFrame
-                                                                               : Component::kUnusedLateFrame;
+}  // namespace
+
+template <Scene::Hook H>
+std::vector<Component*>& Scene::TickList() {
+  if constexpr (H == Hook::PhysicsStep) {
+    return physicsTicks_;
+  } else if constexpr (H == Hook::LateFrame) {
+    return lateFrameTicks_;
+  } else {
+    return frameTicks_;
+  }
+}
+
+template <Scene::Hook H>
+void Scene::Dispatch() {
+  std::vector<Component*>& list = TickList<H>();
+  constexpr uint8_t unusedBit = H == Hook::PhysicsStep ? Component::kUnusedPhysicsStep
+                                : H == Hook::LateFrame ? Component::kUnusedLateFrame
+                                                       : Component::kUnusedFrame;
   // Components added by a hook are appended after `count` and tick from next time. Components
   // that are disabled, inactive, dead or do not use this hook leave the list in this same walk
   // (the kept ones move down over them, in order); enabling them again brings them back, so idle
@@ -264,8 +281,13 @@ void Scene::Dispatch(Hook hook) {
     if (kept != index) list[kept] = component;
     ++kept;
   };
+  // The components of one list lie apart in memory and the hooks between them touch plenty of
+  // other data, so each is fetched while the one before it ticks.
+  constexpr size_t kLookAhead = 4;
+  for (size_t i = 0; i < count && i < kLookAhead; ++i) __builtin_prefetch(list[i]);
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
+    if (i + kLookAhead < count) __builtin_prefetch(list[i + kLookAhead]);
     if (!component->alive_ || !component->enabled_ || !component->objectActive_) {
       component->inTickLists_ &= static_cast<uint8_t>(~unusedBit);
       continue;
@@ -275,20 +297,7 @@ void Scene::Dispatch(Hook hook) {
       continue;
     }
     try {
-      switch (hook) {
-        case Hook::PhysicsStep:
-          component->OnPhysicsStep();
-          break;
-        case Hook::Frame:
-          component->OnFrame();
-          break;
-        case Hook::LateFrame:
-          component->OnLateFrame();
-          break;
-        case Hook::PausedFrame:
-          component->OnPausedFrame();
-          break;
-      }
+      CallHook<H>(*component);
     } catch (const std::exception& error) {
       ReportHookError(*component, error.what());
     } catch (...) {
@@ -305,20 +314,20 @@ void Scene::Dispatch(Hook hook) {
 }
 
 void Scene::PhysicsStep(float step) {
-  Dispatch(Hook::PhysicsStep);
+  Dispatch<Hook::PhysicsStep>();
   for (auto& entry : systems_) entry.second->StepPhysics(step);
   routines_.ResumeAfterPhysicsStep();
 }
 
 void Scene::Frame(double sceneTime) {
   sceneTime_ = sceneTime;
-  Dispatch(Hook::Frame);
+  Dispatch<Hook::Frame>();
   routines_.ResumeFrame(sceneTime);
 }
 
-void Scene::LateFrame() { Dispatch(Hook::LateFrame); }
+void Scene::LateFrame() { Dispatch<Hook::LateFrame>(); }
 
-void Scene::PausedFrame() { Dispatch(Hook::PausedFrame); }
+void Scene::PausedFrame() { Dispatch<Hook::PausedFrame>(); }
 
 void Scene::Destroy(SceneObject& object, float delay) {
   if (!object.IsAlive()) return;

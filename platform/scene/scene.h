@@ -119,24 +119,27 @@ class Scene {
   // A paused frame: only OnPausedFrame of the frame-ticking components; no routine resumes.
   void PausedFrame();
 
+  // The tick hooks, one walk of its tick list each.
+  enum class Hook { PhysicsStep, Frame, LateFrame, PausedFrame };
+
  private:
   friend class SceneObject;
   friend class Component;
   friend class ObjectRecycler;
 
-  enum class Hook { PhysicsStep, Frame, LateFrame, PausedFrame };
-
   void RegisterComponent(Component& component);
   void CreateComponent(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
-  void Dispatch(Hook hook);
+  template <Hook H>
+  void Dispatch();
   // After a walk of the start queue: true when some queued component may start now. Otherwise
   // the whole queue settles when every entry waits for activation (see settledStarts_).
   bool SettleWaitingStarts();
   // A settled component was enabled or destroyed: the next walk looks at the whole queue again.
   void UnsettleStarts();
-  std::vector<Component*>& TickList(Hook hook);
+  template <Hook H>
+  std::vector<Component*>& TickList();
   void ReserveDestroyRoom();
   // Puts an active, enabled component back into the tick lists of the hooks it uses.
   void JoinTickLists(Component& component);
