@@ -18,8 +18,10 @@ namespace platform {
 // visits. Queries may report an item more than once; callers de-duplicate.
 class UniformGrid {
  public:
+  // Every collider keeps one or two, so they are stored in 16 bits: no grid has more than
+  // kMaxCells cells along a side.
   struct CellRange {
-    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
+    uint16_t x0 = 1, z0 = 1, x1 = 0, z1 = 0;  // inclusive; empty when x1 < x0
     bool outside = false;
     bool operator==(const CellRange&) const = default;
   };
@@ -88,6 +90,7 @@ class UniformGrid {
   void AdoptCells(Storage storage);
 
   static constexpr int kMaxCells = 1 << 16;
+  static_assert(kMaxCells - 1 <= UINT16_MAX, "cell coordinates must fit a CellRange");
   // Free slots a cell keeps after each new collider, for moving colliders passing through.
   static constexpr size_t kCellHeadroom = 8;
   // The column table splits each cell into this many sub-cells along x and along z.
