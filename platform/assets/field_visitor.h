@@ -221,6 +221,11 @@ class TypedAssetSlot final : public AssetSlot {
   std::type_index Type() const override { return typeid(T); }
   std::shared_ptr<DataAsset> Current() const override { return ref_.Shared(); }
   bool Assign(const std::shared_ptr<DataAsset>& asset) override {
+    // An asset of exactly the field's type (nearly every one) needs no search of its class tree.
+    if (const DataAsset* held = asset.get(); held && typeid(*held) == typeid(T)) {
+      ref_.Reset(std::static_pointer_cast<T>(asset));
+      return true;
+    }
     auto typed = std::dynamic_pointer_cast<T>(asset);
     if (asset && !typed) return false;
     ref_.Reset(std::move(typed));
