@@ -5,17 +5,16 @@
 
 #include "platform/core/context_part.h"
 #include "platform/core/engine_context.h"
-#include "platform/physics/uniform_grid.h"
 
 namespace platform {
 
-// The lists of the broad-phase grids of a physics world that has ended, kept by the engine
+// The cell lists of the broad-phase grids of a physics world that has ended, kept by the engine
 // context so the next world (the next scene's) files its colliders into lists that already have
 // their room.
 struct LeftOverGrids : ContextPart {
   static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::LeftOverGrids;
-  UniformGrid::Storage solidCells;
-  UniformGrid::Storage triggerCells;
+  std::vector<std::vector<uint32_t>> solidCells;
+  std::vector<std::vector<uint32_t>> triggerCells;
 };
 
 }  // namespace platform

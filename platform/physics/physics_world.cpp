@@ -242,8 +242,7 @@ void PhysicsWorld::MarkChanged(uint32_t index) {
 
 void PhysicsWorld::FileInGrids(uint32_t index) {
   ColliderSlot& slot = colliders_[index];
-  slot.pinned = PinnedInGrid(slot.def);
-  slot.cells = grid_.Insert(index, slot.posed.bounds, slot.pinned);
+  slot.cells = grid_.Insert(index, slot.posed.bounds);
   if (slot.def.isTrigger) TriggerCells(slot) = triggerGrid_.Insert(index, slot.posed.bounds);
 }
 
@@ -258,14 +257,7 @@ void PhysicsWorld::Repose(uint32_t index, bool moved) {
   MarkChanged(index);
   if (slot.body < 0) NoteMoved(index);
   if (gridStale_) return;
-  if (slot.pinned != PinnedInGrid(slot.def)) {
-    // A new shape of the other kind: filed anew.
-    grid_.Remove(index, slot.cells);
-    slot.pinned = PinnedInGrid(slot.def);
-    slot.cells = grid_.Insert(index, slot.posed.bounds, slot.pinned);
-  } else {
-    slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds, slot.pinned);
-  }
+  slot.cells = grid_.Update(index, slot.cells, slot.posed.bounds);
   if (slot.def.isTrigger) {
     UniformGrid::CellRange& triggerCells = TriggerCells(slot);
     triggerCells = triggerGrid_.Update(index, triggerCells, slot.posed.bounds);

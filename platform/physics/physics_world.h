@@ -159,7 +159,6 @@ class PhysicsWorld {
     uint32_t lastMoveStep = 0;
     uint32_t overlapPairs = 0;  // how many of overlaps_ it is in
     bool changed = false;  // listed in changed_: its overlaps must be found anew
-    bool pinned = false;   // filed in grid_ as an item that stays put (see PinnedInGrid)
   };
   // What only triggers and capsules use, kept apart so that the many plain colliders of a
   // board (tiles, walls) do not carry it.
@@ -214,8 +213,6 @@ class PhysicsWorld {
   // After the shape or pose changed; `moved` when only the position did.
   void Repose(uint32_t index, bool moved = false);
   void FileInGrids(uint32_t index);
-  // Hex prisms never move in play: the grid keeps them apart, in a table for the column path.
-  static bool PinnedInGrid(const ColliderDef& def) { return def.shape.type == ShapeType::HexPrism; }
   void EnsureGrid();
   void RebuildGrid();
   uint32_t NextStamp();
@@ -243,10 +240,10 @@ class PhysicsWorld {
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, RayNearest* nearest);
   template <size_t N>
   void CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* nearest);
-  // Tests the colliders of `column` that a vertical ray through `origin` may meet against it;
+  // Tests the colliders of `items` that a vertical ray through `origin` may meet against it;
   // `inverseY` is 1 / unit.y.
   template <size_t N>
-  void ScanColumn(const UniformGrid::Column& column, const Vec3& origin, const Vec3& unit,
+  void ScanColumn(std::span<const uint32_t> items, const Vec3& origin, const Vec3& unit,
                   float inverseY, RayNearest* nearest);
   template <size_t N>
   void TestColumnCandidate(uint32_t item, const Vec3& origin, const Vec3& unit, float inverseY,

@@ -186,8 +186,7 @@ void PhysicsWorld::WalkRay(const Vec3& origin, const Vec3& unit, float maxDistan
 }
 
 // A ray straight up or down stays in one grid column: the outside items, then the one cell
-// under it, whose pinned items (the board's prisms) come from the table's sub-cell under the
-// ray. Its answers are WalkRay's to the bit: the same candidates reach the same shape tests
+// under it. Its answers are WalkRay's to the bit: the same candidates reach the same shape tests
 // (RaycastVertical gives Raycast's answer for such a ray), ties go to the lower index whatever
 // the order, and the outside items close masks just as the walk's first pseudo-cell does.
 template <size_t N>
@@ -197,7 +196,7 @@ void PhysicsWorld::CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* 
   const float inverseY = 1.0f / unit.y;
   const std::span<const uint32_t> outside = grid_.OutsideItems();
   if (!outside.empty()) {
-    ScanColumn<N>(UniformGrid::Column{{}, outside}, origin, unit, inverseY, nearest);
+    ScanColumn<N>(outside, origin, unit, inverseY, nearest);
     bool open = false;
     for (size_t q = 0; q < N; ++q) {
       RayNearest& n = nearest[q];
@@ -206,13 +205,11 @@ void PhysicsWorld::CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* 
     }
     if (!open) return;
   }
-  grid_.RefreshColumnTable(kRayBoundsMargin,
-                           [this](uint32_t item) -> const Aabb& { return hot_[item].bounds; });
-  ScanColumn<N>(grid_.ColumnAt(origin.x, origin.z), origin, unit, inverseY, nearest);
+  ScanColumn<N>(grid_.ColumnItems(origin.x, origin.z), origin, unit, inverseY, nearest);
 }
 
 template <size_t N>
-void PhysicsWorld::ScanColumn(const UniformGrid::Column& column, const Vec3& origin,
+void PhysicsWorld::ScanColumn(std::span<const uint32_t> items, const Vec3& origin,
                               const Vec3& unit, float inverseY, RayNearest* nearest) {
   // The layers some mask still takes; a lone mask is never done while its cast goes on.
   uint32_t layers = 0;
@@ -222,16 +219,12 @@ void PhysicsWorld::ScanColumn(const UniformGrid::Column& column, const Vec3& ori
   const bool hitTriggers = settings_.raysHitTriggers;
   const float x = origin.x;
   const float z = origin.z;
-  const auto consider = [&](uint32_t item) {
+  // Most of a cell lies beside the column: that test first, on the widened bounds.
+  for (const uint32_t item : items) {
     const ColliderHot& hot = hot_[item];
-    if (!hot.enabled || (hot.isTrigger && !hitTriggers) || !OnLayer(layers, hot.layer)) return;
+    if (!ColumnThroughFootprint(hot.bounds.Inflated(kRayBoundsMargin), x, z)) continue;
+    if (!hot.enabled || (hot.isTrigger && !hitTriggers) || !OnLayer(layers, hot.layer)) continue;
     TestColumnCandidate<N>(item, origin, unit, inverseY, nearest);
-  };
-  // Most items lie beside the column: that test first, on the widened bounds.
-  for (const std::span<const uint32_t> items : {column.pinned, column.others}) {
-    for (const uint32_t item : items) {
-      if (ColumnThroughFootprint(hot_[item].bounds.Inflated(kRayBoundsMargin), x, z)) consider(item);
-    }
   }
 }
 

@@ -29,28 +29,20 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
     cell.clear();
     cell.reserve(kCellHeadroom + 1);
   }
-  pinnedCounts_.assign(cells_.size(), 0u);
-  columnTableStale_ = true;
   outside_.clear();
   outside_.reserve(kCellHeadroom + 1);
 }
 
-UniformGrid::Storage UniformGrid::TakeCells() {
+std::vector<std::vector<uint32_t>> UniformGrid::TakeCells() {
   cellsX_ = cellsZ_ = 0;
   maxX_ = minX_ - 1.0f;
   maxZ_ = minZ_ - 1.0f;
   outside_.clear();
-  columnTableStale_ = true;
-  return Storage{std::move(cells_), std::move(pinnedCounts_), std::move(columnStarts_),
-                 std::move(columnItems_)};
+  return std::move(cells_);
 }
 
-void UniformGrid::AdoptCells(Storage storage) {
-  if (!cells_.empty()) return;
-  cells_ = std::move(storage.cells);
-  pinnedCounts_ = std::move(storage.pinnedCounts);
-  columnStarts_ = std::move(storage.columnStarts);
-  columnItems_ = std::move(storage.columnItems);
+void UniformGrid::AdoptCells(std::vector<std::vector<uint32_t>> cells) {
+  if (cells_.empty()) cells_ = std::move(cells);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {
@@ -71,28 +63,18 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& bounds) const {
   return range;
 }
 
-UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds, bool pinned) {
-  return Place(item, bounds, true, pinned);
+UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds) {
+  return Place(item, bounds, true);
 }
 
-UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom,
-                                          bool pinned) {
+UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom) {
   const CellRange range = RangeOf(bounds);
   if (range.outside) {
     Push(outside_, item, keepHeadroom);
     return range;
   }
-  if (pinned) columnTableStale_ = true;
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) {
-      const size_t cell = CellIndex(x, z);
-      std::vector<uint32_t>& list = cells_[cell];
-      Push(list, item, keepHeadroom);
-      if (!pinned) continue;
-      // Pinned items stay in front: the new one swaps places with the first unpinned one.
-      std::swap(list[pinnedCounts_[cell]], list.back());
-      ++pinnedCounts_[cell];
-    }
+    for (int x = range.x0; x <= range.x1; ++x) Push(Cell(x, z), item, keepHeadroom);
   }
   return range;
 }
@@ -106,20 +88,10 @@ void UniformGrid::Push(std::vector<uint32_t>& list, uint32_t item, bool keepHead
   list.push_back(item);
 }
 
-void UniformGrid::EraseItem(size_t cell, uint32_t item) {
-  std::vector<uint32_t>& list = cells_[cell];
+void UniformGrid::EraseItem(std::vector<uint32_t>& list, uint32_t item) {
   const auto found = std::find(list.begin(), list.end(), item);
   if (found == list.end()) return;
-  uint32_t& pinned = pinnedCounts_[cell];
-  if (static_cast<size_t>(found - list.begin()) < pinned) {
-    // The last pinned item fills the gap, and the last item fills its place.
-    --pinned;
-    *found = list[pinned];
-    list[pinned] = list.back();
-    columnTableStale_ = true;
-  } else {
-    *found = list.back();
-  }
+  *found = list.back();
   list.pop_back();
 }
 
@@ -131,17 +103,16 @@ void UniformGrid::Remove(uint32_t item, const CellRange& range) {
     return;
   }
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) EraseItem(CellIndex(x, z), item);
+    for (int x = range.x0; x <= range.x1; ++x) EraseItem(Cell(x, z), item);
   }
 }
 
 UniformGrid::CellRange UniformGrid::Update(uint32_t item, const CellRange& range,
-                                           const Aabb& bounds, bool pinned) {
-  if (pinned) columnTableStale_ = true;
+                                           const Aabb& bounds) {
   const CellRange next = RangeOf(bounds);
   if (next == range) return range;
   Remove(item, range);
-  return Place(item, bounds, false, pinned);
+  return Place(item, bounds, false);
 }
 
 }  // namespace platform

@@ -31,13 +31,10 @@ class UniformGrid {
   void Reset(const Aabb& region, float cellSize);
 
   bool Covers(const Aabb& bounds) const;
-  // A pinned item is one that stays put (the caller says which): each cell lists its pinned
-  // items first, and a table of sub-cells lists them again, more finely, for column queries.
-  CellRange Insert(uint32_t item, const Aabb& bounds, bool pinned = false);
+  CellRange Insert(uint32_t item, const Aabb& bounds);
   void Remove(uint32_t item, const CellRange& range);
-  // Re-files an item whose bounds changed; does nothing when it stays in the same cells (a
-  // pinned item's table entries are worked out again all the same). `pinned` is as it was filed.
-  CellRange Update(uint32_t item, const CellRange& range, const Aabb& bounds, bool pinned = false);
+  // Re-files an item whose bounds changed; does nothing when it stays in the same cells.
+  CellRange Update(uint32_t item, const CellRange& range, const Aabb& bounds);
 
   size_t OutsideCount() const { return outside_.size(); }
   float CellSize() const { return cellSize_; }
@@ -59,42 +56,24 @@ class UniformGrid {
   template <typename VisitCell>
   void ForEachAlongRay(const Vec3& origin, const Vec3& direction, float maxDistance,
                        VisitCell&& visitCell) const;
-  // What a ray straight up or down through (x, z) meets: the outside items, and the items of
-  // the one cell under (x, z) (none when (x, z) lies off the grid): its unpinned ones, and of
-  // its pinned ones those of the sub-cell under (x, z), among which is every one whose bounds,
-  // widened by the table's margin, hold (x, z) in x and z. No item is in two of these.
-  struct Column {
-    std::span<const uint32_t> pinned;
-    std::span<const uint32_t> others;
-  };
+  // What a ray straight up or down through (x, z) meets: the outside items and the items of the
+  // one cell under (x, z), empty when (x, z) lies off the grid. No item is in both.
   std::span<const uint32_t> OutsideItems() const { return outside_; }
-  // Only while the table is up to date (see RefreshColumnTable).
-  Column ColumnAt(float x, float z) const;
-  // Files the pinned items in the sub-cells their bounds widened by `margin` touch, when an
-  // insert, removal or update of a pinned item, or a reset, has left the table out of date.
-  // boundsOf(item) gives an item's bounds, which for a pinned item change only through Update.
-  template <typename BoundsOf>
-  void RefreshColumnTable(float margin, BoundsOf&& boundsOf);
+  std::span<const uint32_t> ColumnItems(float x, float z) const {
+    if (cellsX_ == 0 || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return {};
+    return Cell(CellX(x), CellZ(z));
+  }
 
-  // The lists a grid files into, kept with the room they grew to.
-  struct Storage {
-    std::vector<std::vector<uint32_t>> cells;
-    std::vector<uint32_t> pinnedCounts;
-    std::vector<uint32_t> columnStarts;
-    std::vector<uint32_t> columnItems;
-  };
-  // Hands the lists, room included, to another grid (see AdoptCells) and leaves this one
+  // Hands the cell lists, room included, to another grid (see AdoptCells) and leaves this one
   // without cells until its next Reset.
-  Storage TakeCells();
+  std::vector<std::vector<uint32_t>> TakeCells();
   // Takes lists another grid let go of, for its next Reset to reuse; only while it has none.
-  void AdoptCells(Storage storage);
+  void AdoptCells(std::vector<std::vector<uint32_t>> cells);
 
   static constexpr int kMaxCells = 1 << 16;
   static_assert(kMaxCells - 1 <= UINT16_MAX, "cell coordinates must fit a CellRange");
   // Free slots a cell keeps after each new collider, for moving colliders passing through.
   static constexpr size_t kCellHeadroom = 8;
-  // The column table splits each cell into this many sub-cells along x and along z.
-  static constexpr int kColumnSplit = 2;
 
  private:
   CellRange RangeOf(const Aabb& bounds) const;
@@ -107,88 +86,20 @@ class UniformGrid {
     const float last = static_cast<float>(count - 1);
     return cells >= last ? count - 1 : static_cast<int>(cells);
   }
+  std::vector<uint32_t>& Cell(int x, int z) { return cells_[static_cast<size_t>(z * cellsX_ + x)]; }
   const std::vector<uint32_t>& Cell(int x, int z) const {
     return cells_[static_cast<size_t>(z * cellsX_ + x)];
   }
-  size_t CellIndex(int x, int z) const { return static_cast<size_t>(z * cellsX_ + x); }
-  // The sub-cell along one axis, inside cell `cell`, of a coordinate `units` cell sizes past the
-  // grid's start. Monotonic in `units`, so an item filed by the ends of its widened bounds is
-  // found from any point between them.
-  static int SubCellOf(float units, int cell) {
-    return CellOf((units - static_cast<float>(cell)) * static_cast<float>(kColumnSplit),
-                  kColumnSplit);
-  }
-  void EraseItem(size_t cell, uint32_t item);
-  CellRange Place(uint32_t item, const Aabb& bounds, bool keepHeadroom, bool pinned);
+  static void EraseItem(std::vector<uint32_t>& list, uint32_t item);
+  CellRange Place(uint32_t item, const Aabb& bounds, bool keepHeadroom);
   static void Push(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom);
 
   float minX_ = 0.0f, minZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
   float cellSize_ = 1.0f;
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<std::vector<uint32_t>> cells_;
-  std::vector<uint32_t> pinnedCounts_;  // per cell: its first so many items are pinned
   std::vector<uint32_t> outside_;
-  // The column table: sub-cell k holds columnItems_[columnStarts_[k] .. columnStarts_[k + 1]),
-  // sub-cells numbered row by row over the whole grid.
-  bool columnTableStale_ = true;
-  std::vector<uint32_t> columnStarts_;
-  std::vector<uint32_t> columnItems_;
 };
-
-inline UniformGrid::Column UniformGrid::ColumnAt(float x, float z) const {
-  if (cellsX_ == 0 || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return {};
-  // The cell exactly as CellX and CellZ find it.
-  const float unitsX = (x - minX_) / cellSize_;
-  const float unitsZ = (z - minZ_) / cellSize_;
-  const int cx = CellOf(unitsX, cellsX_);
-  const int cz = CellOf(unitsZ, cellsZ_);
-  const size_t cell = CellIndex(cx, cz);
-  const std::vector<uint32_t>& items = cells_[cell];
-  const size_t pinned = pinnedCounts_[cell];
-  const size_t row = static_cast<size_t>(cz * kColumnSplit + SubCellOf(unitsZ, cz));
-  const size_t sub = row * static_cast<size_t>(cellsX_ * kColumnSplit) +
-                     static_cast<size_t>(cx * kColumnSplit + SubCellOf(unitsX, cx));
-  const uint32_t begin = columnStarts_[sub];
-  return Column{std::span<const uint32_t>(columnItems_.data() + begin, columnStarts_[sub + 1] - begin),
-                std::span<const uint32_t>(items.data() + pinned, items.size() - pinned)};
-}
-
-template <typename BoundsOf>
-void UniformGrid::RefreshColumnTable(float margin, BoundsOf&& boundsOf) {
-  if (!columnTableStale_ || cellsX_ == 0) return;
-  const int rowLength = cellsX_ * kColumnSplit;
-  columnStarts_.assign(static_cast<size_t>(rowLength * cellsZ_ * kColumnSplit) + 1, 0u);
-  // Two passes over the pinned items of every cell: count each sub-cell's share, then fill in.
-  const auto forEachFiling = [&](auto&& file) {
-    for (int cz = 0; cz < cellsZ_; ++cz) {
-      for (int cx = 0; cx < cellsX_; ++cx) {
-        const size_t cell = CellIndex(cx, cz);
-        for (size_t i = 0; i < pinnedCounts_[cell]; ++i) {
-          const uint32_t item = cells_[cell][i];
-          // Widened exactly as a column query widens bounds for its footprint test.
-          const Aabb loose = boundsOf(item).Inflated(margin);
-          const int sx0 = SubCellOf((loose.min.x - minX_) / cellSize_, cx);
-          const int sx1 = SubCellOf((loose.max.x - minX_) / cellSize_, cx);
-          const int sz0 = SubCellOf((loose.min.z - minZ_) / cellSize_, cz);
-          const int sz1 = SubCellOf((loose.max.z - minZ_) / cellSize_, cz);
-          for (int sz = sz0; sz <= sz1; ++sz) {
-            for (int sx = sx0; sx <= sx1; ++sx) {
-              file(static_cast<size_t>((cz * kColumnSplit + sz) * rowLength + cx * kColumnSplit + sx),
-                   item);
-            }
-          }
-        }
-      }
-    }
-  };
-  // Counted into each sub-cell's own slot, summed up to where each one ends, then filled from
-  // the ends backwards, which leaves every slot at its sub-cell's start.
-  forEachFiling([&](size_t sub, uint32_t) { ++columnStarts_[sub]; });
-  for (size_t k = 1; k < columnStarts_.size(); ++k) columnStarts_[k] += columnStarts_[k - 1];
-  columnItems_.resize(columnStarts_.back());
-  forEachFiling([&](size_t sub, uint32_t item) { columnItems_[--columnStarts_[sub]] = item; });
-  columnTableStale_ = false;
-}
 
 template <typename Visit>
 void UniformGrid::ForEachNear(const Aabb& bounds, Visit&& visit) const {

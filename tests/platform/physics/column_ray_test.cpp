@@ -189,14 +189,11 @@ TEST(ColumnRay, AgreesWithTheGridWalkOnCellBordersOffTheBoardAndOverProps) {
   const UniformGrid& grid = f.world.Grid();
   ASSERT_EQ(grid.OutsideCount(), 1u);
   std::vector<Vec2> spots;
-  // Exactly on cell borders and on the borders of the halves the column table splits them
-  // into, and on the grid's own outer edge.
-  const float step = grid.CellSize() / static_cast<float>(UniformGrid::kColumnSplit);
-  for (int k = 0; k <= 4 * UniformGrid::kColumnSplit; ++k) {
-    const float along = step * static_cast<float>(k);
-    spots.push_back(Vec2{grid.MinX() + along, f.board.TileCenter(2, 3).z});
-    spots.push_back(Vec2{f.board.TileCenter(3, 2).x, grid.MinZ() + along});
-    spots.push_back(Vec2{grid.MinX() + along, grid.MinZ() + along});
+  // Exactly on cell borders, and on the grid's own outer edge.
+  for (int k = 0; k <= 4; ++k) {
+    const float border = grid.MinX() + grid.CellSize() * static_cast<float>(k);
+    spots.push_back(Vec2{border, f.board.TileCenter(2, 3).z});
+    spots.push_back(Vec2{f.board.TileCenter(3, 2).x, grid.MinZ() + grid.CellSize() * k});
   }
   spots.push_back(Vec2{grid.MinX(), grid.MinZ()});
   spots.push_back(Vec2{grid.MinX() - 0.01f, f.board.TileCenter(0, 3).z});
@@ -261,8 +258,8 @@ TEST(ColumnRay, FollowsCollidersMovedOrToggledAfterTheGridWasLaidOut) {
   CompareBothWays(f.world, ColumnCast{above, math::kDown, PhysicsWorld::kInfinity});
 }
 
-// Tiles moved, turned into another shape, removed or added after rays have run: the column
-// path, whose table of tiles goes out of date with each, still gives the walk's answers there.
+// Tiles moved, turned, made another shape, removed or added after rays have run: the column
+// path still gives the walk's answers around each change.
 TEST(ColumnRay, AgreesWithTheGridWalkAfterTilesChange) {
   ColumnFixture f;
   struct Change {
