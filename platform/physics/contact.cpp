@@ -46,7 +46,7 @@ bool PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& n
   int facingCount = 0;
   for (int k = 0; k < poly.footSlabCount; ++k) {
     const float along = glm::dot(poly.footNormals[k], rel);
-    const float outside = std::abs(along) - poly.footHalf[k];
+    const float outside = std::abs(along) - poly.FootHalf(k);
     if (outside > deepest) {
       deepest = outside;
       normal = along >= 0.0f ? poly.footNormals[k] : -poly.footNormals[k];

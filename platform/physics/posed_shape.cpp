@@ -65,8 +65,7 @@ void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
     footSlabCount = 2;
     footNormals[0] = glm::normalize(Vec2{axes[0].x, axes[0].z});
     footNormals[1] = glm::normalize(Vec2{axes[2].x, axes[2].z});
-    footHalf[0] = boxHalf.x;
-    footHalf[1] = boxHalf.z;
+    footHalfStride = 2;  // half[0] and half[2]: its x and z half sizes
     cornerCount = 4;
     static constexpr uint8_t kBoxSides[4] = {3, 1, 0, 2};
     for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
@@ -150,7 +149,6 @@ void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
   footNormals[0] = toWorld(1.0f, 0.0f);
   footNormals[1] = toWorld(0.5f, Shape::kSqrt3 * 0.5f);
   footNormals[2] = toWorld(-0.5f, Shape::kSqrt3 * 0.5f);
-  for (int i = 0; i < 3; ++i) footHalf[i] = apothem;
 
   // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
   const Vec2 c = Center2D();

@@ -36,6 +36,8 @@ struct PosedShape {
   // The side facing +footNormals[k] runs from corner sideStart[2k] to the next corner; the one
   // facing −footNormals[k] from corner sideStart[2k + 1].
   uint8_t sideStart[6]{};
+  // Footprint slab k has half width half[k * footHalfStride] (see FootHalf).
+  uint8_t footHalfStride = 1;
   Vec3 center{0.0f};
   float radius = 0.0f;
   float coreHalfHeight = 0.0f;  // vertical half extent of the core (upright shapes)
@@ -51,7 +53,6 @@ struct PosedShape {
 
   // Upright polytopes: the footprint as slabs in (x, z) plus its corners in order round it.
   Vec2 footNormals[3]{};
-  float footHalf[3]{};
   Vec2 corners[kMaxCorners]{};
 
   static PosedShape Make(const Shape& shape, const Pose& pose);
@@ -69,6 +70,9 @@ struct PosedShape {
     MovePolytopeTo(shape, pose);
   }
 
+  // Upright polytopes: the half width of footprint slab k. A box's are its x and z half sizes,
+  // a prism's its apothem: both already among the half widths, so they are not kept twice.
+  float FootHalf(int k) const { return half[k * footHalfStride]; }
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
   // Round shapes: whether `point` lies strictly inside, the test by which a ray from there
   // misses the shape.
