@@ -151,6 +151,8 @@ class PhysicsWorld {
     uint32_t generation = 1;
     PosedShape posed;
     UniformGrid::CellRange cells;
+    // In the room the cell range leaves before the next 4-byte field.
+    bool changed = false;  // listed in changed_: its overlaps must be found anew
     int32_t body = -1;      // index into bodies_, or -1
     int32_t rare = -1;      // index into rare_ for a trigger or capsule, or -1
     int32_t blockers = -1;  // index into blockerCaches_ once it has moved itself, or -1
@@ -158,7 +160,6 @@ class PhysicsWorld {
     // it leaves after a few quiet steps, so their difference to the step count never wraps.
     uint32_t lastMoveStep = 0;
     uint32_t overlapPairs = 0;  // how many of overlaps_ it is in
-    bool changed = false;  // listed in changed_: its overlaps must be found anew
   };
   // What only triggers and capsules use, kept apart so that the many plain colliders of a
   // board (tiles, walls) do not carry it.
