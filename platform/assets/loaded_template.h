@@ -13,7 +13,9 @@ namespace platform {
 class LoadedTemplate final : public SceneTemplate {
  public:
   LoadedTemplate(std::string path, HierarchyPrototype prototype)
-      : path_(std::move(path)), prototype_(std::move(prototype)) {}
+      : path_(std::move(path)), prototype_(std::move(prototype)) {
+    scratch_.reserve(prototype_.Objects().size());  // room for a copy's objects, made once
+  }
 
   SceneObject& Build(Scene& scene, Transform* parent) const override;
   bool Rebuilds() const override { return true; }

@@ -38,7 +38,7 @@ class SceneManager;
 class EngineContext {
  public:
   // The parts that modules above core keep here, one slot each.
-  enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, LeftOverCopies, LeftOverGrids, LeftOverNames, Count };
+  enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, LeftOverCopies, LeftOverGrids, LeftOverNames, LeftOverTickLists, Count };
 
 #if HEXGROVE_CONSTANT_DEFAULT_CONTEXT
   constexpr EngineContext() = default;

@@ -6,6 +6,7 @@
 #include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/scene/left_over_names.h"
+#include "platform/scene/left_over_tick_lists.h"
 
 namespace platform {
 namespace {
@@ -22,6 +23,10 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
   if (!ActiveScene()) ActiveScene() = this;
   ReserveDestroyRoom();
   names_ = std::move(EngineContext::Current().Part<LeftOverNames>().names);
+  auto& tickLists = EngineContext::Current().Part<LeftOverTickLists>().lists;
+  physicsTicks_ = std::move(tickLists[0]);
+  frameTicks_ = std::move(tickLists[1]);
+  lateFrameTicks_ = std::move(tickLists[2]);
 }
 
 // A match destroys a few dozen objects in its busiest frame and parks a few hundred in all: with
@@ -42,6 +47,13 @@ Scene::~Scene() {
   // Every object is gone: nothing names the kept names any more.
   LeftOverNames& leftOver = EngineContext::Current().Part<LeftOverNames>();
   if (leftOver.names.empty()) leftOver.names = std::move(names_);
+  // The tick lists' room goes to the next scene, unless a larger one was left already.
+  auto& tickLists = EngineContext::Current().Part<LeftOverTickLists>().lists;
+  std::vector<Component*>* const own[] = {&physicsTicks_, &frameTicks_, &lateFrameTicks_};
+  for (size_t i = 0; i < tickLists.size(); ++i) {
+    own[i]->clear();
+    if (tickLists[i].capacity() < own[i]->capacity()) tickLists[i] = std::move(*own[i]);
+  }
   if (ActiveScene() == this) ActiveScene() = nullptr;
 }
 

@@ -117,3 +117,51 @@ TEST(MatchAllocations, WholeMatchesAllocateOnlyInFramesThatSpawnOrDestroy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a process has played a match, the matches after it allocate nothing at all from their
+// second frame to the end panel's fade, spawning, picking up, clearing and dying included: what
+// they make, they build into what the matches before left (tick lists, event lists and copies'
+// storage keep their room across scenes). Each game plays three matches; only the very first
+// match is unmeasured. A match with more gallons out at once than any before it still builds the
+// extra copies; these seeds never do.
+TEST(MatchAllocations, MatchesAfterAProcesssFirstAllocateNothingAfterTheirFirstFrame) {
+  platform::Log::SetQuiet(true);
+  constexpr int kMatchFrames = 200 * 60;
+  const int endFrames = static_cast<int>(app::Autopilot::kEndPanelDelay / app::HeadlessGame::kFrameStep) - 1;
+  bool first = true;
+  for (const uint64_t seed : {1u, 3u, 5u}) {
+    app::HeadlessGame::Setup setup;
+    setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+    setup.seed = seed;
+    app::HeadlessGame game(setup);
+    for (int match = 1; match <= 3; ++match) {
+      // The first frame builds the board, the second runs the first physics step.
+      game.RunFrames(2);
+      alloc_test::AllocationCounter::SetTracing(!first);
+      alloc_test::AllocationWindow window;
+      int frames = 0;
+      while (!app::HeadlessGame::MatchOver() && frames < kMatchFrames) {
+        game.RunFrame();
+        ++frames;
+      }
+      game.RunFrames(endFrames);
+      const size_t allocations = window.Allocations();
+      alloc_test::AllocationCounter::SetTracing(false);
+      std::printf("seed %llu, match %d: %zu allocations in %d frames\n", static_cast<unsigned long long>(seed), match,
+                  allocations, frames + endFrames);
+      ASSERT_TRUE(app::HeadlessGame::MatchOver()) << "seed " << seed << ", match " << match;
+      if (!first) {
+        EXPECT_EQ(allocations, 0u) << "seed " << seed << ", match " << match;
+      }
+      first = false;
+      const int loads = game.Scenes().LoadCount();
+      game.AwaitNextMatch();
+      ASSERT_GT(game.Scenes().LoadCount(), loads) << "seed " << seed << ", match " << match;
+    }
+  }
+  platform::Log::SetQuiet(false);
+}
+
+}  // namespace

@@ -11,7 +11,11 @@
 
 namespace platform {
 
-PhysicsScene::PhysicsScene(Scene& scene) : scene_(scene), moved_(scene.MovedTransforms()) {}
+// The event copy gets the room of the world's own event list, so a step with a burst of trigger
+// enters (the first gallon among the tiles) does not grow it.
+PhysicsScene::PhysicsScene(Scene& scene) : scene_(scene), moved_(scene.MovedTransforms()) {
+  eventScratch_.reserve(kEventRoom);
+}
 
 Pose PhysicsScene::PoseOf(const Collider& collider) {
   const Transform& transform = collider.GetTransform();

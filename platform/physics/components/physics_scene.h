@@ -50,6 +50,7 @@ class PhysicsScene : public SceneSystem {
   };
   std::vector<BodyLink> bodies_;
   std::vector<Collider*> colliderScratch_;
+  static constexpr size_t kEventRoom = 64;
   std::vector<TriggerEvent> eventScratch_;
 };
 
