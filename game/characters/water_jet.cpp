@@ -10,6 +10,7 @@
 #include "game/characters/shadow_ground.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
+#include "game/presentation/effect_pool.h"
 #include "game/presentation/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -18,6 +19,10 @@
 #include "platform/scene/spawn_pool.h"
 
 namespace game {
+namespace {
+// Beams a jet keeps track of at once: its flight's two effects and the pairs still fading out.
+constexpr size_t kShownBeamRoom = 16;
+}  // namespace
 
 void WaterJet::Fields(platform::FieldVisitor& visitor) {
   using platform::Field;
@@ -35,10 +40,13 @@ void WaterJet::OnStart() {
   if (!character) {
     throw std::invalid_argument("WaterJet: no CharacterActions on this object or its ancestors");
   }
-  shownBeams.reserve(4);  // a flight's two effects and a fading pair
+  shownBeams.reserve(kShownBeamRoom);
+  // Beams hang under the jet while they fade: room for them among its children.
+  GetTransform().ReserveChildren(GetTransform().Children().size() + kShownBeamRoom / 2);
   // A dry spell's gallons are cleared soon after take-off, long before the tank runs dry again.
   character->waterGallons.reserve(kGallonsPerDrySpell);
   (void)GetScene().System<platform::SpawnPool>();  // made now, not at the first dry spell
+  if (!GetScene().Headless()) (void)GetScene().System<EffectPool>();  // likewise, where effects show
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) {
     charController = parentCharacter->GetComponent<platform::CharacterCapsule>();

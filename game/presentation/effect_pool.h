@@ -22,7 +22,8 @@ namespace game {
 // headless scene plays none: nothing would draw them.
 class EffectPool : public platform::SceneSystem {
  public:
-  explicit EffectPool(platform::Scene& scene) : scene_(scene) {}
+  // Room for more copies than a match shows, so records of new copies never move the list.
+  explicit EffectPool(platform::Scene& scene) : scene_(scene) { copies_.reserve(kCopyRoom); }
 
   // A copy of `source` shown at `position` for `lifetime` seconds (its particles as the template
   // sets them), from the pool of `scene`; nullptr in a headless scene, which builds no pool.
@@ -47,6 +48,7 @@ class EffectPool : public platform::SceneSystem {
   Copy* IdleCopyOf(const platform::SceneTemplate& source);
   Copy& Spawn(const platform::SceneTemplate& source);
 
+  static constexpr size_t kCopyRoom = 256;
   platform::Scene& scene_;
   std::vector<Copy> copies_;
 };

@@ -18,6 +18,8 @@ class Transform : public Component {
   const std::vector<Transform*>& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* Child(int index) const { return children_[static_cast<size_t>(index)]; }
+  // Room for `count` children in all, so attaching them later does not grow the list.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   Transform* Root();
   bool IsChildOf(const Transform& ancestor) const;
   // Reparents; with keepWorld the world pose stays, otherwise the local values stay.
