@@ -327,7 +327,7 @@ void Scene::Dispatch() {
 
 void Scene::PhysicsStep(float step) {
   Dispatch<Hook::PhysicsStep>();
-  for (auto& entry : systems_) entry.second->StepPhysics(step);
+  for (size_t i = 0; i < steppingSystems_.size(); ++i) steppingSystems_[i]->StepPhysics(step);
   routines_.ResumeAfterPhysicsStep();
 }
 
@@ -427,7 +427,7 @@ void Scene::EndFrame(double sceneTime) {
   // creation-order list is swept once a quarter of it is dead, so a sweep costs a few steps per
   // destroyed component rather than a pass over the whole scene every destroying frame.
   if (deadComponents_ > 0 && deadComponents_ * 4 >= components_.size()) SweepDeadComponents();
-  for (auto& entry : systems_) entry.second->EndFrame();
+  for (size_t i = 0; i < endingSystems_.size(); ++i) endingSystems_[i]->EndFrame();
 }
 
 void Scene::SweepDeadComponents() const {
@@ -473,6 +473,8 @@ void Scene::DestroyAll() {
   physicsTicks_.clear();
   frameTicks_.clear();
   lateFrameTicks_.clear();
+  steppingSystems_.clear();
+  endingSystems_.clear();
   systems_.clear();
   // Children's transforms point at parents; clear links before freeing in any order.
   for (auto& object : objects_) object->transform_.children_.clear();

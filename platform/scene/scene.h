@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_set>
 #include <vector>
@@ -89,6 +90,15 @@ class Scene {
     auto system = std::make_unique<T>(*this);
     T& created = *system;
     systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    // Only systems that do something in a step or at the end of a frame are called there.
+    using StepHook = void (SceneSystem::*)(float);
+    using EndHook = void (SceneSystem::*)();
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::StepPhysics), StepHook>; }) {
+      steppingSystems_.push_back(&created);
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::EndFrame), EndHook>; }) {
+      endingSystems_.push_back(&created);
+    }
     return created;
   }
   template <typename T>
@@ -189,6 +199,9 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  // The systems whose class overrides StepPhysics, and EndFrame, in the order they were made.
+  std::vector<SceneSystem*> steppingSystems_;
+  std::vector<SceneSystem*> endingSystems_;
   RoutineScheduler routines_;
   int batchDepth_ = 0;
   double sceneTime_ = 0.0;

@@ -88,17 +88,8 @@ class Transform : public Component {
   void UpdateWorldRotation() const;
   void DetachFromParent();
 
-  Vec3 localPosition_{0.0f};
-  Quat localRotation_ = math::Identity();
-  Vec3 localScale_{1.0f};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-
-  // translate * rotate * scale of the local values, kept while they stay the same: a moving
-  // parent rebuilds only the product below, not every child's own matrix.
-  mutable Mat4 localMatrix_{1.0f};
-  mutable Mat4 localToWorld_{1.0f};
-  mutable Quat worldRotation_ = math::Identity();
+  // The fields that moves, dirty marks and position reads touch come first, so that those
+  // mostly meet one cache line of the transform.
   mutable bool localMatrixDirty_ = true;
   // The world matrix and the world rotation are rebuilt apart: position reads need no rotation.
   mutable bool worldDirty_ = true;
@@ -108,6 +99,17 @@ class Transform : public Component {
   // any of them again changes nothing. Cleared when any of them is rebuilt or synced.
   mutable bool subtreeDirty_ = false;
   bool tracksPhysics_ = false;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = math::Identity();
+  Vec3 localScale_{1.0f};
+
+  mutable Mat4 localToWorld_{1.0f};
+  // translate * rotate * scale of the local values, kept while they stay the same: a moving
+  // parent rebuilds only the product below, not every child's own matrix.
+  mutable Mat4 localMatrix_{1.0f};
+  mutable Quat worldRotation_ = math::Identity();
 };
 
 }  // namespace platform

@@ -201,6 +201,38 @@ TEST_F(SceneLifecycleTest, AWaitingComponentDestroyedLeavesTheStartQueueAtItsNex
   EXPECT_EQ(ObjectRecycler::Check(ActiveScene(), copy), ObjectRecycler::Verdict::Ready);
 }
 
+// Scene systems that override the step or frame-end hooks, publicly or not, and one that
+// overrides neither.
+class SteppingSystem : public SceneSystem {
+ public:
+  explicit SteppingSystem(Scene&) {}
+  void StepPhysics(float) override { g_events->push_back("stepping:step"); }
+  void EndFrame() override { g_events->push_back("stepping:end"); }
+};
+class HiddenEndSystem : public SceneSystem {
+ public:
+  explicit HiddenEndSystem(Scene&) {}
+
+ private:
+  void EndFrame() override { g_events->push_back("hidden:end"); }
+};
+class IdleSystem : public SceneSystem {
+ public:
+  explicit IdleSystem(Scene&) {}
+};
+
+TEST_F(SceneLifecycleTest, SystemsGetTheStepAndFrameEndHooksTheyOverrideInCreationOrder) {
+  LoadScene([](Scene& scene) {
+    scene.System<HiddenEndSystem>();
+    scene.System<IdleSystem>();
+    scene.System<SteppingSystem>();
+  });
+  SetSteps(0.02f, 0.02f);
+  events.clear();
+  StepFrames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"stepping:step", "hidden:end", "stepping:end"}));
+}
+
 // Classes that override tick hooks in the ways components do.
 class NoTicks : public Component {};
 class FrameOnly : public Component {
