@@ -39,6 +39,17 @@ float SeaLevel() {
   throw std::runtime_error("the match scene has no SeaSurface");
 }
 
+// An offscreen GL context, or none (with the reason) on a machine without one: the drawing tests
+// then skip instead of failing.
+std::unique_ptr<platform::EglOffscreenContext> OffscreenContext(std::string& failure) {
+  try {
+    return std::make_unique<platform::EglOffscreenContext>();
+  } catch (const std::exception& error) {
+    failure = error.what();
+    return nullptr;
+  }
+}
+
 std::string MeshOf(const nlohmann::json& object) {
   for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
     if (component["type"] == "MeshFilter") return component["fields"]["mesh"];
@@ -96,12 +107,9 @@ TEST(MatchLookTest, DecorationsStandOnIslandsAboveTheSea) {
 // The real match at the portrait reference size, mid-play: the sea and shadows are drawn within
 // the draw-call budget, the gallons bob, and the start panel named the game.
 TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
-  std::unique_ptr<platform::EglOffscreenContext> context;
-  try {
-    context = std::make_unique<platform::EglOffscreenContext>();
-  } catch (const std::exception& error) {
-    GTEST_SKIP() << "no offscreen GL: " << error.what();
-  }
+  std::string failure;
+  const std::unique_ptr<platform::EglOffscreenContext> context = OffscreenContext(failure);
+  if (!context) GTEST_SKIP() << "no offscreen GL: " << failure;
   platform::Log::SetQuiet(true);
   HeadlessGame::Setup setup;
   setup.assetFolder = GameSetup::DefaultAssetFolder();
@@ -149,12 +157,9 @@ TEST(MatchLookTest, AMatchFrameShowsTheSeaAndShadowsWithinTheDrawCallBudget) {
 // planes, no background under a sea that fills the view) and without them, gives the same
 // picture to the last bit.
 TEST(MatchLookTest, EveryLevelDrawsTheSamePictureWithAndWithoutTheDrawShortcuts) {
-  std::unique_ptr<platform::EglOffscreenContext> context;
-  try {
-    context = std::make_unique<platform::EglOffscreenContext>();
-  } catch (const std::exception& error) {
-    GTEST_SKIP() << "no offscreen GL: " << error.what();
-  }
+  std::string failure;
+  const std::unique_ptr<platform::EglOffscreenContext> context = OffscreenContext(failure);
+  if (!context) GTEST_SKIP() << "no offscreen GL: " << failure;
   platform::Log::SetQuiet(true);
   platform::GlFramebuffer target(HeadlessGame::kScreenWidth, HeadlessGame::kScreenHeight);
   for (int level = 0; level < 5; ++level) {

@@ -9,16 +9,24 @@
 namespace platform {
 namespace {
 
-TEST(VerticalLayout, StacksActiveChildrenTopDownInChildOrder) {
+// A 400 x 600 list on a canvas, stacking its rows 10 apart.
+class VerticalLayoutTest : public ::testing::Test {
+ protected:
+  VerticalLayoutTest() {
+    scene.MakeActive();
+    canvas.AddComponent<Canvas>();
+    listRect.sizeDelta = Vec2(400.0f, 600.0f);
+    layout.spacing = 10.0f;
+  }
+
   Scene scene;
-  scene.MakeActive();
   SceneObject& canvas = scene.CreateObject("canvas");
-  canvas.AddComponent<Canvas>();
   SceneObject& list = scene.CreateObject("list", &canvas.GetTransform());
-  auto& listRect = list.AddComponent<RectTransform>();
-  listRect.sizeDelta = Vec2(400.0f, 600.0f);
-  auto& layout = list.AddComponent<VerticalLayout>();
-  layout.spacing = 10.0f;
+  RectTransform& listRect = list.AddComponent<RectTransform>();
+  VerticalLayout& layout = list.AddComponent<VerticalLayout>();
+};
+
+TEST_F(VerticalLayoutTest, StacksActiveChildrenTopDownInChildOrder) {
   RectTransform* rows[3];
   for (int i = 0; i < 3; ++i) {
     SceneObject& row = scene.CreateObject("row", &list.GetTransform());
@@ -35,16 +43,8 @@ TEST(VerticalLayout, StacksActiveChildrenTopDownInChildOrder) {
   EXPECT_FLOAT_EQ(next.min.y + next.size.y, top.min.y - 10.0f);
 }
 
-// The layout keeps each row's rect between frames; rows that change must still be placed.
-TEST(VerticalLayout, PlacesRowsThatMovedWereReplacedOrGotTheirRectLater) {
-  Scene scene;
-  scene.MakeActive();
-  SceneObject& canvas = scene.CreateObject("canvas");
-  canvas.AddComponent<Canvas>();
-  SceneObject& list = scene.CreateObject("list", &canvas.GetTransform());
-  list.AddComponent<RectTransform>().sizeDelta = Vec2(400.0f, 600.0f);
-  auto& layout = list.AddComponent<VerticalLayout>();
-  layout.spacing = 10.0f;
+// Rows that move, are replaced or get their rect later are placed at the next arrange.
+TEST_F(VerticalLayoutTest, PlacesRowsThatMovedWereReplacedOrGotTheirRectLater) {
   SceneObject& first = scene.CreateObject("first", &list.GetTransform());
   first.AddComponent<RectTransform>().sizeDelta = Vec2(400.0f, 50.0f);
   SceneObject& bare = scene.CreateObject("bare", &list.GetTransform());
