@@ -27,6 +27,11 @@ bool Moderate(const Quat& q) { return Moderate(q.w) && Moderate(q.x) && Moderate
 bool FiniteNonZero(float value) { return value != 0.0f && std::isfinite(value); }
 bool FiniteNonZero(const Vec3& v) { return FiniteNonZero(v.x) && FiniteNonZero(v.y) && FiniteNonZero(v.z); }
 
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // (1, +0, +0, +0) exactly, whose inverse is exactly (1, -0, -0, -0): conjugated, over a squared
 // length of exactly 1.
 bool ExactIdentity(const Quat& q) {
@@ -38,9 +43,23 @@ Quat InverseOf(const Quat& rotation) {
   return ExactIdentity(rotation) ? Quat(1.0f, -0.0f, -0.0f, -0.0f) : glm::inverse(rotation);
 }
 
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+bool FiniteNonZero(const Quat& q) {
+  return FiniteNonZero(q.w) && FiniteNonZero(q.x) && FiniteNonZero(q.y) && FiniteNonZero(q.z);
+}
+
+// rotation * q. The exact identity's products with finite non-zero parts keep them as they are,
+// and adding those products' zeros changes nothing.
+Quat Composed(const Quat& rotation, const Quat& q) {
+  return ExactIdentity(rotation) && FiniteNonZero(q) ? q : rotation * q;
+}
+
+// InverseOf(rotation) * level for a level from FromHeadingDegrees. Under the exact identity a
+// level (w, +0, y, +0) with finite non-zero w and y comes out as it went in: the zero parts sum
+// signed zeros that always give +0.
+Quat UnderInverseOf(const Quat& rotation, const Quat& level) {
+  const bool headingOnly = FiniteNonZero(level.w) && FiniteNonZero(level.y) &&
+                           SameBits(level.x, 0.0f) && SameBits(level.z, 0.0f);
+  return ExactIdentity(rotation) && headingOnly ? level : InverseOf(rotation) * level;
 }
 
 }  // namespace
@@ -68,17 +87,21 @@ void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
   const Quat from = model.LocalRotation();
   // A model held still on a settled heading turns from the same rotation in the same direction
   // as before.
-  if (!sameParent || !SameBits(direction, direction_) || !SameBits(from, from_)) {
-    const Quat eased = math::Nlerp(from, math::LookRotation(direction, math::kUp), kTurnFraction);
-    // The heading is read off the world rotation the eased one would give, composed as the
-    // transform composes it, so the model is written once and its world pose is not rebuilt in
-    // between.
-    const Quat world = parent ? glm::normalize(parentRotation * eased) : eased;
-    Settle(world, parent != nullptr, parentRotation, sameParent);
-    direction_ = direction;
-    from_ = from;
-  }
+  if (!sameParent || !SameBits(direction, direction_) || !SameBits(from, from_))
+    Turn(from, direction, parent != nullptr, parentRotation, sameParent);
   model.SetLocalRotation(local_);
+}
+
+void HeadingTurn::Turn(const Quat& from, const Vec3& direction, bool parented,
+                       const Quat& parentRotation, bool sameParent) {
+  const Quat eased = math::Nlerp(from, math::LookRotation(direction, math::kUp), kTurnFraction);
+  // The heading is read off the world rotation the eased one would give, composed as the
+  // transform composes it, so the model is written once and its world pose is not rebuilt in
+  // between.
+  const Quat world = parented ? math::Normalize(Composed(parentRotation, eased)) : eased;
+  Settle(world, parented, parentRotation, sameParent);
+  direction_ = direction;
+  from_ = from;
 }
 
 void HeadingTurn::Settle(const Quat& world, bool parented, const Quat& parentRotation,
@@ -89,7 +112,7 @@ void HeadingTurn::Settle(const Quat& world, bool parented, const Quat& parentRot
     const float heading = math::HeadingDegrees(world);
     if (!sameParent || !SameBits(heading, heading_)) {
       const Quat level = math::FromHeadingDegrees(heading);
-      local_ = parented ? glm::normalize(InverseOf(parentRotation) * level) : level;
+      local_ = parented ? math::Normalize(UnderInverseOf(parentRotation, level)) : level;
     }
     heading_ = heading;
   }

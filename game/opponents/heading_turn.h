@@ -28,6 +28,9 @@ class HeadingTurn {
   static platform::Vec3 WorldPosition(const platform::Transform& model);
 
  private:
+  // Works out the turn from `from` toward `direction`, which differs from the one before.
+  void Turn(const platform::Quat& from, const platform::Vec3& direction, bool parented,
+            const platform::Quat& parentRotation, bool sameParent);
   // Brings local_ up to date for a turn to `world` under a parent turned by `parentRotation` (or
   // under none); `sameParent` says that parent is the one of the turn before.
   void Settle(const platform::Quat& world, bool parented, const platform::Quat& parentRotation,

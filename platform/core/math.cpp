@@ -20,7 +20,7 @@ float Wrap360(float degrees) {
 }
 
 // Rotation matrix entries for R = Ry * Rx * Rz; m[col][row] in GLM.
-glm::mat3 EulerMatrix(const Quat& q) { return glm::mat3_cast(glm::normalize(q)); }
+glm::mat3 EulerMatrix(const Quat& q) { return glm::mat3_cast(Normalize(q)); }
 
 // Row 1, column 2 is -sin(pitch).
 float SinPitch(const glm::mat3& m) { return Clamp(-m[2][1], -1.0f, 1.0f); }
@@ -62,38 +62,27 @@ float HeadingDegrees(const Quat& q) {
 }
 
 Quat FromHeadingDegrees(float degrees) {
-  // FromEulerDegrees's pitch and roll turns at zero degrees are exactly (1, +0, +0, +0); the
-  // products with them stay, as they decide the signs of the zero parts.
+  // FromEulerDegrees's pitch and roll turns at zero degrees are exactly (1, +0, +0, +0). With a
+  // finite, non-zero cosine and sine the products with them leave (cos, +0, sin, +0); otherwise
+  // they stay, as they decide the signs of the zero parts.
+  const Quat yaw = glm::angleAxis(degrees * kDegToRad, Vec3(0, 1, 0));
+  if (std::fabs(yaw.w) > 0.0f && std::fabs(yaw.y) > 0.0f) return Quat(yaw.w, 0.0f, yaw.y, 0.0f);
   const Quat none(1.0f, 0.0f, 0.0f, 0.0f);
-  return glm::angleAxis(degrees * kDegToRad, Vec3(0, 1, 0)) * none * none;
+  return yaw * none * none;
 }
 
-Quat LookRotation(const Vec3& forward, const Vec3& up) {
-  const float forwardLength = glm::length(forward);
-  if (forwardLength < kEpsilon) return Identity();
-  const Vec3 f = forward / forwardLength;
-  Vec3 right = glm::cross(up, f);
+namespace detail {
+
+Vec3 LookRight(const Vec3& cross, const Vec3& forward) {
+  Vec3 right = cross;
   if (glm::length(right) < kEpsilon) {
     // Up parallel to forward: any perpendicular right will do; pick one deterministically.
-    right = glm::cross(std::fabs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+    right = glm::cross(std::fabs(forward.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), forward);
   }
-  right = glm::normalize(right);
-  const Vec3 trueUp = glm::cross(f, right);
-  glm::mat3 basis;
-  basis[0] = right;
-  basis[1] = trueUp;
-  basis[2] = f;
-  return glm::normalize(glm::quat_cast(basis));
+  return glm::normalize(right);
 }
 
-Quat Nlerp(const Quat& a, const Quat& b, float t) {
-  t = Clamp01(t);
-  const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
-  const Quat mixed(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
-                   a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
-  const float length = glm::length(mixed);
-  return length < kEpsilon ? a : mixed / length;
-}
+}  // namespace detail
 
 Quat Slerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);

@@ -6,6 +6,10 @@
 // - Euler angles are in degrees and applied in the order z, then x, then y (roll, pitch, yaw):
 //   q = yaw(y) * pitch(x) * roll(z). Reading them back gives x in [-90, 90] and y, z in [0, 360).
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -50,6 +54,12 @@ Quat FromHeadingDegrees(float degrees);
 // Rotation of `degrees` about `axis` (need not be unit length).
 Quat AngleAxis(float degrees, const Vec3& axis);
 
+// glm::normalize, bit for bit. Most rotations and directions that are already unit length, as
+// products and mixes of unit rotations mostly are, have a squared length whose root is exactly 1;
+// they come back as they are, without the square root and the division.
+Quat Normalize(const Quat& q);
+Vec3 Normalize(const Vec3& v);
+
 // Rotation whose +z points along `forward` and whose +y lies in the plane of `forward` and `up`.
 // A zero forward gives the identity; an up parallel to forward picks another up.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
@@ -78,6 +88,54 @@ Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt);
 Vec2 SmoothDamp(const Vec2& current, const Vec2& target, Vec2& rate, float smoothTime, float dt);
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& rate, float smoothTime, float dt);
+
+namespace detail {
+
+// Below this a length counts as zero.
+inline constexpr float kLengthEpsilon = 1e-6f;
+
+// Whether std::sqrt(squared) is exactly 1, so that dividing or multiplying by the length or its
+// reciprocal changes nothing. Only 1 and the float just above it have that root.
+inline bool UnitRoot(float squared) {
+  uint32_t bits;
+  std::memcpy(&bits, &squared, sizeof bits);
+  constexpr uint32_t kOneBits = 0x3f800000u;
+  return bits - kOneBits < 2u;
+}
+
+// The right axis of a look rotation from cross(up, forward) that is not of unit length.
+Vec3 LookRight(const Vec3& cross, const Vec3& forward);
+
+}  // namespace detail
+
+inline Quat Normalize(const Quat& q) { return detail::UnitRoot(glm::dot(q, q)) ? q : glm::normalize(q); }
+
+inline Vec3 Normalize(const Vec3& v) { return detail::UnitRoot(glm::dot(v, v)) ? v : glm::normalize(v); }
+
+inline Quat LookRotation(const Vec3& forward, const Vec3& up) {
+  const float forwardLength = glm::length(forward);
+  if (forwardLength < detail::kLengthEpsilon) return Identity();
+  const Vec3 f = forward / forwardLength;
+  const Vec3 cross = glm::cross(up, f);
+  const Vec3 right = detail::UnitRoot(glm::dot(cross, cross)) ? cross : detail::LookRight(cross, f);
+  const Vec3 trueUp = glm::cross(f, right);
+  glm::mat3 basis;
+  basis[0] = right;
+  basis[1] = trueUp;
+  basis[2] = f;
+  return Normalize(glm::quat_cast(basis));
+}
+
+inline Quat Nlerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+  const Quat mixed(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
+                   a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
+  const float squared = glm::dot(mixed, mixed);
+  if (detail::UnitRoot(squared)) return mixed;
+  const float length = std::sqrt(squared);
+  return length < detail::kLengthEpsilon ? a : mixed / length;
+}
 
 }  // namespace math
 }  // namespace platform

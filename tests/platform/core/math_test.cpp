@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -51,12 +53,17 @@ TEST(EulerAngles, HeadingOnlyFormsMatchTheFullConversionsBitForBit) {
     SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
     EXPECT_TRUE(sameBits(math::HeadingDegrees(q), math::ToEulerDegrees(q).y));
   }
-  const float headings[] = {0.0f, -0.0f, 37.5f, -123.0f, 180.0f, 359.9f, 720.0f, 1e-30f, -1e-30f};
-  for (float degrees : headings) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float headings[] = {0.0f,   -0.0f,  37.5f, -123.0f, 180.0f, -180.0f, 359.9f, 360.0f,
+                            720.0f, 1e-30f, -1e-30f, 1e-45f, 3e38f, inf,    -inf,   std::nanf("")};
+  const auto expectSame = [&](float degrees) {
     SCOPED_TRACE(degrees);
     EXPECT_TRUE(
         sameBits(math::FromHeadingDegrees(degrees), math::FromEulerDegrees({0.0f, degrees, 0.0f})));
-  }
+  };
+  for (float degrees : headings) expectSame(degrees);
+  // Headings as a turn reads them off, and beyond.
+  for (float degrees = -720.0f; degrees < 720.0f; degrees += 0.0372f) expectSame(degrees);
 }
 
 // Headings and rolls read back lie in [0, 360): a turn a hair short of zero reads 0, not 360.
@@ -75,6 +82,126 @@ TEST(EulerAngles, AnglesReadBackWrapIntoOneTurn) {
       EXPECT_GE(angle, 0.0f);
       EXPECT_LT(angle, 360.0f);
       EXPECT_NEAR(angle, c.expected, 1e-3f);
+    }
+  }
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The shortcut is sound only if exactly the squared lengths it takes have a root of exactly 1.
+TEST(Normalize, TakesTheShortcutExactlyWhereTheRootIsOne) {
+  float squared = 1.0f;
+  for (int i = 0; i < 1000; ++i) squared = std::nextafter(squared, 0.0f);
+  for (int i = 0; i < 2000; ++i, squared = std::nextafter(squared, 2.0f)) {
+    SCOPED_TRACE(squared);
+    EXPECT_EQ(math::detail::UnitRoot(squared), std::sqrt(squared) == 1.0f);
+  }
+  for (float other : {0.0f, -0.0f, -1.0f, 4.0f, kInf, kNaN}) EXPECT_FALSE(math::detail::UnitRoot(other));
+}
+
+// The cases walk the squared length across 1 (unit length and a hair off it either way) and add
+// the degenerate ones glm handles itself.
+TEST(Normalize, GivesTheBitsOfGlmNormalize) {
+  std::vector<Quat> rotations = {
+      Quat(0.0f, 0.0f, 0.0f, 0.0f),     Quat(-0.0f, 0.0f, -0.0f, 0.0f), Quat(1.0f, -0.0f, 0.0f, -0.0f),
+      Quat(2.0f, 0.3f, -1.0f, 0.1f),    Quat(1e-30f, 0.0f, 0.0f, 0.0f), Quat(3e38f, 3e38f, 0.0f, 0.0f),
+      Quat(kInf, 0.0f, 0.0f, 0.0f),     Quat(kNaN, 0.0f, 0.0f, 0.0f),   Quat(0.5f, 0.5f, 0.5f, -0.5f),
+      math::FromEulerDegrees({10, 20, 30}) * math::FromEulerDegrees({-45, 270, 5}),
+  };
+  std::vector<Vec3> vectors = {Vec3(0.0f), Vec3(-0.0f, 0.0f, -0.0f), Vec3(3.0f, 4.0f, 0.0f),
+                               Vec3(kInf, 0.0f, 0.0f), Vec3(kNaN), Vec3(1e-30f, 0.0f, 0.0f),
+                               Vec3(0.6f, 0.0f, -0.8f)};
+  // Lengths 1 - 80 to 1 + 80 units in the last place, alone and spread over the parts.
+  float length = 1.0f;
+  for (int i = 0; i < 80; ++i) length = std::nextafter(length, 0.0f);
+  for (int i = 0; i < 160; ++i, length = std::nextafter(length, 2.0f)) {
+    rotations.push_back(Quat(length, 0.0f, -0.0f, 0.0f));
+    rotations.push_back(Quat(-length * 0.6f, 0.0f, length * 0.8f, 0.0f));
+    rotations.push_back(Quat(length * 0.5f, -length * 0.5f, length * 0.5f, length * 0.5f));
+    vectors.push_back(Vec3(0.0f, -length, 0.0f));
+    vectors.push_back(Vec3(length * 0.8f, 0.0f, length * 0.6f));
+    vectors.push_back(Vec3(length * 0.48f, length * 0.6f, -length * 0.64f));
+  }
+  for (const Quat& q : rotations) {
+    SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+    EXPECT_TRUE(SameBits(math::Normalize(q), glm::normalize(q)));
+  }
+  for (const Vec3& v : vectors) {
+    SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z);
+    EXPECT_TRUE(SameBits(math::Normalize(v), glm::normalize(v)));
+  }
+}
+
+// The look rotation and the mix as plain glm compositions: the engine's forms must give their
+// very bits.
+Quat PlainLookRotation(const Vec3& forward, const Vec3& up) {
+  const float forwardLength = glm::length(forward);
+  if (forwardLength < 1e-6f) return math::Identity();
+  const Vec3 f = forward / forwardLength;
+  Vec3 right = glm::cross(up, f);
+  if (glm::length(right) < 1e-6f) right = glm::cross(std::fabs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+  right = glm::normalize(right);
+  glm::mat3 basis;
+  basis[0] = right;
+  basis[1] = glm::cross(f, right);
+  basis[2] = f;
+  return glm::normalize(glm::quat_cast(basis));
+}
+
+Quat PlainNlerp(const Quat& a, const Quat& b, float t) {
+  t = math::Clamp01(t);
+  const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+  const Quat mixed(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
+                   a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
+  const float length = glm::length(mixed);
+  return length < 1e-6f ? a : mixed / length;
+}
+
+TEST(LookRotation, GivesTheBitsOfThePlainComposition) {
+  const Vec3 ups[] = {math::kUp, Vec3(0.0f, 0.0f, 1.0f), Vec3(0.3f, 2.0f, -0.1f)};
+  const Vec3 directions[] = {
+      {1.0f, 0.0f, 1.0f},    {-3.0f, 0.0f, 0.5f},   {0.0f, 0.0f, -2.0f}, {-0.0f, 0.0f, 5.0f},
+      {2.0f, -1.0f, -3.0f},  {0.0f, 4.0f, 0.0f},    {0.0f, -0.5f, 0.0f}, {1e-3f, 1.0f, 0.0f},
+      {0.0f, 0.0f, 0.0f},    {1e-7f, 0.0f, 0.0f},   {3e18f, 0.0f, 1e18f}, {kNaN, 0.0f, 1.0f},
+      {0.6f, 1e-4f, 0.8f},   {0.6f, 1e-3f, -0.8f}};
+  for (const Vec3& up : ups) {
+    for (const Vec3& direction : directions) {
+      SCOPED_TRACE(testing::Message() << direction.x << " " << direction.y << " " << direction.z
+                                      << " up " << up.x << " " << up.y << " " << up.z);
+      EXPECT_TRUE(SameBits(math::LookRotation(direction, up), PlainLookRotation(direction, up)));
+    }
+  }
+  // Level directions all round the circle, as an opponent flying at one height looks.
+  for (float degrees = 0.0f; degrees < 360.0f; degrees += 0.61f) {
+    const Vec3 direction(std::sin(degrees * kDegToRad) * 3.7f, 0.0f, std::cos(degrees * kDegToRad) * 3.7f);
+    SCOPED_TRACE(degrees);
+    EXPECT_TRUE(SameBits(math::LookRotation(direction), PlainLookRotation(direction, math::kUp)));
+  }
+}
+
+TEST(Nlerp, GivesTheBitsOfThePlainMix) {
+  const Quat a = math::FromEulerDegrees({0, 40, 0});
+  const Quat cases[][2] = {
+      {a, math::FromEulerDegrees({0, 41, 0})},  // nearly there: the mix is nearly unit length
+      {a, math::FromEulerDegrees({20, 200, 0})},
+      {a, -math::FromEulerDegrees({0, 60, 5})},  // the other hemisphere: the shorter way round
+      {a, a},
+      {a, -a},
+      {Quat(1.0f, 0.0f, 0.0f, 0.0f), Quat(-1.0f, 0.0f, 0.0f, 0.0f)},
+      {Quat(0.0f, 0.0f, 0.0f, 0.0f), a},
+      {a, Quat(kNaN, 0.0f, 0.0f, 0.0f)},
+  };
+  for (const auto& pair : cases) {
+    for (float t : {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << pair[1].w << " " << pair[1].x << " " << pair[1].y << " "
+                                      << pair[1].z << " t " << t);
+      EXPECT_TRUE(SameBits(math::Nlerp(pair[0], pair[1], t), PlainNlerp(pair[0], pair[1], t)));
     }
   }
 }
