@@ -25,7 +25,7 @@ void AttackingOpponentState::UpdateState(OpponentStateManager& opponent) {
     return;
   }
   targetPos = FlyingPointOf(*target);
-  StepToward(opponent.GetTransform(), targetPos, speed);
+  StepToward(opponent.GetTransform(), targetPos, speed, turn);
   ProcessCharacterRotation();
 }
 

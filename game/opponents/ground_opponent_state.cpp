@@ -28,7 +28,7 @@ void GroundOpponentState::UpdateState(OpponentStateManager& opponent) {
   if (!target) ChooseGallon();
   // Nothing live drawn: stay put this frame and draw again on the next.
   if (!target) return;
-  StepToward(opponent.GetTransform(), targetPos, speed);
+  StepToward(opponent.GetTransform(), targetPos, speed, turn);
   ProcessCharacterRotation();
 }
 

@@ -77,9 +77,18 @@ Vec3 HeadingTurn::WorldPosition(const platform::Transform& model) {
   return FiniteNonZero(position) ? position : model.Position();
 }
 
+bool HeadingTurn::Measured(const Vec3& from, const Vec3& point) const {
+  return measured_ && SameBits(from, measuredFrom_) && SameBits(point, measuredPoint_);
+}
+
 void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
-  const Vec3 direction = point - WorldPosition(model);
-  if (glm::dot(direction, direction) < kZeroDirectionSquared) return;
+  const Vec3 position = WorldPosition(model);
+  const Vec3 direction = point - position;
+  measured_ = !(glm::dot(direction, direction) < kZeroDirectionSquared);  // NaN ways turn too
+  if (!measured_) return;
+  // The same direction has the same length and unit direction, worked out by the turn before.
+  measuredFrom_ = position;
+  measuredPoint_ = point;
   const platform::Transform* parent = model.Parent();
   const Quat parentRotation = parent ? parent->Rotation() : math::Identity();
   const bool sameParent =
@@ -94,7 +103,11 @@ void HeadingTurn::Toward(platform::Transform& model, const Vec3& point) {
 
 void HeadingTurn::Turn(const Quat& from, const Vec3& direction, bool parented,
                        const Quat& parentRotation, bool sameParent) {
-  const Quat eased = math::Nlerp(from, math::LookRotation(direction, math::kUp), kTurnFraction);
+  length_ = glm::length(direction);
+  unit_ = direction / length_;
+  const Quat look = length_ < math::kLookRotationMinLength ? math::Identity()
+                                                           : math::LookRotationAlong(unit_, math::kUp);
+  const Quat eased = math::Nlerp(from, look, kTurnFraction);
   // The heading is read off the world rotation the eased one would give, composed as the
   // transform composes it, so the model is written once and its world pose is not rebuilt in
   // between.

@@ -22,6 +22,12 @@ class HeadingTurn {
   // Eases `model` toward facing `point`. A model already at `point` keeps its rotation.
   void Toward(platform::Transform& model, const platform::Vec3& point);
 
+  // Whether the last turn measured the way from `from` to `point` (the same bits); then
+  // MeasuredLength and MeasuredUnit are that way's glm::length and its direction over it.
+  bool Measured(const platform::Vec3& from, const platform::Vec3& point) const;
+  float MeasuredLength() const { return length_; }
+  const platform::Vec3& MeasuredUnit() const { return unit_; }
+
   // model.Position(), bit for bit. A model at the origin of a parentless root stands where the
   // root does; that is read off the root's own values without rebuilding either world pose
   // (which the turn makes stale again at once).
@@ -42,6 +48,12 @@ class HeadingTurn {
   bool parented_ = false;
   platform::Quat parentRotation_ = platform::math::Identity();
   platform::Vec3 direction_{0.0f};
+  // The way the last turn measured, and its length and unit direction.
+  bool measured_ = false;
+  platform::Vec3 measuredFrom_{0.0f};
+  platform::Vec3 measuredPoint_{0.0f};
+  float length_ = 0.0f;
+  platform::Vec3 unit_{0.0f};
   platform::Quat from_ = platform::math::Identity();
   platform::Quat world_ = platform::math::Identity();
   float heading_ = 0.0f;

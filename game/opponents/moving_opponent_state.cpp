@@ -31,7 +31,7 @@ void MovingOpponentState::EnterState(OpponentStateManager& opponent) {
 
 void MovingOpponentState::UpdateState(OpponentStateManager& opponent) {
   platform::Transform& root = opponent.GetTransform();
-  StepToward(root, targetPos, speed);
+  StepToward(root, targetPos, speed, turn);
   ProcessCharacterRotation();
   // Several switches may follow each other here; the last one wins.
   if (glm::distance(targetPos, root.Position()) < kArrivalDistance)

@@ -5,6 +5,7 @@
 #include "game/characters/character_actions.h"
 #include "game/characters/water_jet.h"
 #include "game/match/level_manager.h"
+#include "game/opponents/heading_turn.h"
 #include "game/opponents/opponent_state_manager.h"
 #include "platform/core/time.h"
 #include "platform/scene/transform.h"
@@ -21,6 +22,18 @@ Vec3 OpponentBaseState::FlyingPointOf(const platform::Transform& transform) {
 
 void OpponentBaseState::StepToward(platform::Transform& root, const Vec3& point, float speed) {
   root.SetPosition(math::MoveTowards(root.Position(), point, speed * platform::Time::DeltaTime()));
+}
+
+void OpponentBaseState::StepToward(platform::Transform& root, const Vec3& point, float speed,
+                                   const HeadingTurn& turn) {
+  const Vec3 current = root.Position();
+  const float step = speed * platform::Time::DeltaTime();
+  if (!turn.Measured(current, point)) {
+    root.SetPosition(math::MoveTowards(current, point, step));
+    return;
+  }
+  root.SetPosition(
+      math::MoveTowardsAlong(current, point, turn.MeasuredLength(), turn.MeasuredUnit(), step));
 }
 
 bool OpponentBaseState::JetActive(const CharacterActions& character) {

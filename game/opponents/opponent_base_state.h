@@ -11,6 +11,7 @@ class Transform;
 namespace game {
 
 class CharacterActions;
+class HeadingTurn;
 class OpponentStateManager;
 
 // One behaviour of an opponent, run by its OpponentStateManager. States are plain objects owned by
@@ -38,6 +39,10 @@ class OpponentBaseState {
   static platform::Vec3 FlyingPointOf(const platform::Transform& transform);
   // A straight-line step of at most speed × frame step toward `point`, never past it.
   static void StepToward(platform::Transform& root, const platform::Vec3& point, float speed);
+  // The same step; where `turn` last measured the way from the root to `point`, its length and
+  // unit direction are taken instead of being worked out again.
+  static void StepToward(platform::Transform& root, const platform::Vec3& point, float speed,
+                         const HeadingTurn& turn);
   // Whether a record's jet is on (false without a jet).
   static bool JetActive(const CharacterActions& character);
   // Switches to attacking when the player is within the opponent's attack distance and on foot.

@@ -137,6 +137,12 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta
   return current + delta / distance * maxDistanceDelta;
 }
 
+Vec3 MoveTowardsAlong(const Vec3& current, const Vec3& target, float distance, const Vec3& unit,
+                      float maxDistanceDelta) {
+  if (distance <= maxDistanceDelta || distance < kEpsilon) return target;
+  return current + unit * maxDistanceDelta;
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);

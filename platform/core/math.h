@@ -63,6 +63,11 @@ Vec3 Normalize(const Vec3& v);
 // Rotation whose +z points along `forward` and whose +y lies in the plane of `forward` and `up`.
 // A zero forward gives the identity; an up parallel to forward picks another up.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
+// LookRotation(forward, up) for forward / glm::length(forward), the length at least
+// LookRotationMinLength: callers that also need the length and the unit direction work them out
+// once.
+Quat LookRotationAlong(const Vec3& unitForward, const Vec3& up = kUp);
+inline constexpr float kLookRotationMinLength = 1e-6f;
 
 // Normalised linear interpolation (t clamped to [0, 1]); takes the shorter way round.
 Quat Nlerp(const Quat& a, const Quat& b, float t);
@@ -77,6 +82,10 @@ float Angle(const Vec3& from, const Vec3& to);
 void OrthoNormalize(Vec3& normal, Vec3& tangent);
 // Moves `current` toward `target` by at most `maxDistanceDelta`, never overshooting.
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistanceDelta);
+// MoveTowards(current, target, maxDistanceDelta) for a caller that knows the length of
+// target - current and that difference divided by its length.
+Vec3 MoveTowardsAlong(const Vec3& current, const Vec3& target, float distance, const Vec3& unit,
+                      float maxDistanceDelta);
 float MoveTowards(float current, float target, float maxDelta);
 // Length with zero-safe normalisation.
 Vec3 NormalizedOrZero(const Vec3& v);
@@ -114,8 +123,11 @@ inline Vec3 Normalize(const Vec3& v) { return detail::UnitRoot(glm::dot(v, v)) ?
 
 inline Quat LookRotation(const Vec3& forward, const Vec3& up) {
   const float forwardLength = glm::length(forward);
-  if (forwardLength < detail::kLengthEpsilon) return Identity();
-  const Vec3 f = forward / forwardLength;
+  if (forwardLength < kLookRotationMinLength) return Identity();
+  return LookRotationAlong(forward / forwardLength, up);
+}
+
+inline Quat LookRotationAlong(const Vec3& f, const Vec3& up) {
   const Vec3 cross = glm::cross(up, f);
   const Vec3 right = detail::UnitRoot(glm::dot(cross, cross)) ? cross : detail::LookRight(cross, f);
   const Vec3 trueUp = glm::cross(f, right);

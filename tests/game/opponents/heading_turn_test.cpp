@@ -124,6 +124,27 @@ TEST_F(HeadingTurnTest, TheTurnHasTheBitsOfTheHeadingOfTheComposedWorldRotation)
   }
 }
 
+// A turn tells the way it measured only for the very start and point it turned from and to, and
+// not after a turn with nowhere to go.
+TEST_F(HeadingTurnTest, TheMeasuredWayIsTheOneTheTurnStartedFrom) {
+  Build(kPoses[0]);
+  HeadingTurn turn;
+  const Vec3 from = model->Position();
+  const Vec3 point(3.0f, 2.0f, -1.0f);
+  EXPECT_FALSE(turn.Measured(from, point));
+  turn.Toward(*model, point);
+  ASSERT_TRUE(turn.Measured(from, point));
+  EXPECT_TRUE(SameBits(turn.MeasuredLength(), glm::length(point - from)));
+  EXPECT_TRUE(SameBits(turn.MeasuredUnit(), (point - from) / glm::length(point - from)));
+  EXPECT_FALSE(turn.Measured(from, point + Vec3(0.0f, 0.0f, 1e-6f)));
+  EXPECT_FALSE(turn.Measured(from + Vec3(1e-6f, 0.0f, 0.0f), point));
+  turn.Toward(*model, point);  // the same way again: still measured
+  EXPECT_TRUE(turn.Measured(from, point));
+  turn.Toward(*model, from);
+  EXPECT_FALSE(turn.Measured(from, from));
+  EXPECT_FALSE(turn.Measured(from, point));
+}
+
 // A turn reuses what followed from the start, the world rotation or the heading of the one before
 // only where they are the same and under the same parent: one turner kept through a settled
 // heading, a root turned by the other-signed identity (the same heading, other local bits), a

@@ -257,6 +257,28 @@ TEST(SmoothDamp, FollowsTheCriticallyDampedFormulaAndKeepsRate) {
   EXPECT_NEAR(math::SmoothDamp(0.0f, 5.0f, snapRate, 0.0f, 0.02f), 5.0f, 1e-3f);
 }
 
+// Given the length and unit direction of the way, the step is MoveTowards's to the bit: far off,
+// within one step, at the target and a hair from it.
+TEST(VectorHelpers, MoveTowardsAlongAKnownWayIsMoveTowards) {
+  struct Case {
+    Vec3 current;
+    Vec3 target;
+    float maxDelta;
+  };
+  const Case cases[] = {{{0.5f, 2.0f, 0.866f}, {7.5f, 2.0f, 5.2f}, 0.075f},
+                        {{-3.0f, 1.0f, 2.0f}, {-3.01f, 1.0f, 2.0f}, 0.075f},
+                        {{1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, 0.075f},
+                        {{1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0000005f}, 0.0f},
+                        {{4.0f, -0.0f, 0.0f}, {0.0f, 0.0f, -4.0f}, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target.x << " " << c.target.y << " " << c.target.z);
+    const Vec3 way = c.target - c.current;
+    const float distance = glm::length(way);
+    EXPECT_TRUE(SameBits(math::MoveTowardsAlong(c.current, c.target, distance, way / distance, c.maxDelta),
+                         math::MoveTowards(c.current, c.target, c.maxDelta)));
+  }
+}
+
 TEST(VectorHelpers, AngleOrthoNormalizeMoveTowardsClamp) {
   EXPECT_NEAR(math::Angle({1, 0, 0}, {0, 1, 0}), 90.0f, 1e-4f);
   EXPECT_NEAR(math::Angle({1, 0, 0}, {-1, 0, 0}), 180.0f, 1e-3f);
