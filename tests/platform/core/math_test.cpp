@@ -56,10 +56,16 @@ TEST(EulerAngles, HeadingOnlyFormsMatchTheFullConversionsBitForBit) {
   const float inf = std::numeric_limits<float>::infinity();
   const float headings[] = {0.0f,   -0.0f,  37.5f, -123.0f, 180.0f, -180.0f, 359.9f, 360.0f,
                             720.0f, 1e-30f, -1e-30f, 1e-45f, 3e38f, inf,    -inf,   std::nanf("")};
+  // A heading that is not finite gives NaN parts; which NaN (sign, payload) an operation yields is
+  // the platform's choice (WebAssembly leaves it open), so any NaN matches any NaN there.
+  const auto samePart = [&](float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) || sameBits(a, b);
+  };
   const auto expectSame = [&](float degrees) {
     SCOPED_TRACE(degrees);
-    EXPECT_TRUE(
-        sameBits(math::FromHeadingDegrees(degrees), math::FromEulerDegrees({0.0f, degrees, 0.0f})));
+    const Quat heading = math::FromHeadingDegrees(degrees);
+    const Quat full = math::FromEulerDegrees({0.0f, degrees, 0.0f});
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(samePart(heading[i], full[i])) << "part " << i;
   };
   for (float degrees : headings) expectSame(degrees);
   // Headings as a turn reads them off, and beyond.
