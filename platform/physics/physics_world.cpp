@@ -103,8 +103,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : settings_(settings
   mobiles_.reserve(kMaxMobiles);
   // Triggers and capsules of a match (characters, pickups) take their rare parts from here.
   constexpr size_t kRareReserve = 64;
-  rare_.reserve(kRareReserve);
-  freeRare_.reserve(kRareReserve);
+  rare_.Reserve(kRareReserve);
   touchingContacts_.reserve(kContactScratch);
   capsuleContacts_.reserve(kContactScratch);
   // The grids' cells grow where colliders crowd; the lists an ended world left keep that room.
@@ -205,10 +204,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     staleOverlaps_ = true;  // its pairs go at the next step
     slot.overlapPairs = 0;
   }
-  if (slot.blockers >= 0) {
-    freeBlockerCaches_.push_back(slot.blockers);  // has room: see BlockerCacheOf
-    slot.blockers = -1;
-  }
+  blockerCaches_.Give(slot.blockers);
   ReleaseRare(slot);
   hot_[id.index].alive = false;
   if (++slot.generation == 0) slot.generation = 1;
@@ -401,7 +397,7 @@ void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t ma
                                   bool staticOnly) {
   const int32_t cacheIndex = colliders_[self].blockers;
   BlockerCache& cache =
-      cacheIndex >= 0 ? blockerCaches_[static_cast<size_t>(cacheIndex)] : BlockerCacheOf(self);
+      cacheIndex >= 0 ? blockerCaches_[cacheIndex] : BlockerCacheOf(self);
   if (cache.version != fixedVersion_ || cache.mask != mask || !cache.region.Contains(bounds)) {
     FillBlockerCache(cache, bounds.Inflated(kBlockerCacheMargin), self, mask);
   }
@@ -417,43 +413,17 @@ void PhysicsWorld::GatherBlockers(const Aabb& bounds, uint32_t self, uint32_t ma
 }
 
 PhysicsWorld::ColliderRare& PhysicsWorld::RareOf(uint32_t index) {
-  ColliderSlot& slot = colliders_[index];
-  if (slot.rare < 0) {
-    if (!freeRare_.empty()) {
-      slot.rare = freeRare_.back();
-      freeRare_.pop_back();
-    } else {
-      slot.rare = static_cast<int32_t>(rare_.size());
-      rare_.emplace_back();
-      // Room to free every one, so a destroyed collider's goes back without allocating.
-      freeRare_.reserve(rare_.capacity());
-    }
-    rare_[static_cast<size_t>(slot.rare)] = ColliderRare{};
-  }
-  return rare_[static_cast<size_t>(slot.rare)];
+  return rare_.Take(colliders_[index].rare, [](ColliderRare&) {},
+                    [](ColliderRare& rare) { rare = ColliderRare{}; });
 }
 
-void PhysicsWorld::ReleaseRare(ColliderSlot& slot) {
-  if (slot.rare < 0) return;
-  freeRare_.push_back(slot.rare);  // has room: see RareOf
-  slot.rare = -1;
-}
+void PhysicsWorld::ReleaseRare(ColliderSlot& slot) { rare_.Give(slot.rare); }
 
 PhysicsWorld::BlockerCache& PhysicsWorld::BlockerCacheOf(uint32_t mover) {
-  ColliderSlot& slot = colliders_[mover];
-  if (slot.blockers < 0) {
-    if (!freeBlockerCaches_.empty()) {
-      slot.blockers = freeBlockerCaches_.back();
-      freeBlockerCaches_.pop_back();
-    } else {
-      slot.blockers = static_cast<int32_t>(blockerCaches_.size());
-      blockerCaches_.emplace_back().items.reserve(kBlockerCacheReserve);
-      // Room to free every cache, so a destroyed mover's cache goes back without allocating.
-      freeBlockerCaches_.reserve(blockerCaches_.capacity());
-    }
-    blockerCaches_[static_cast<size_t>(slot.blockers)].version = 0;  // never filled
-  }
-  return blockerCaches_[static_cast<size_t>(slot.blockers)];
+  return blockerCaches_.Take(
+      colliders_[mover].blockers,
+      [](BlockerCache& cache) { cache.items.reserve(kBlockerCacheReserve); },
+      [](BlockerCache& cache) { cache.version = 0; });  // never filled
 }
 
 void PhysicsWorld::FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self,
@@ -554,7 +524,7 @@ const CharacterSettings& PhysicsWorld::GetCharacterSettings(ColliderId capsule) 
 const CharacterSettings& PhysicsWorld::CharacterOf(const ColliderSlot& slot) const {
   // A collider made as something else and given a capsule shape later has none of its own.
   static const CharacterSettings kDefaults{};
-  return slot.rare >= 0 ? rare_[static_cast<size_t>(slot.rare)].character : kDefaults;
+  return slot.rare >= 0 ? rare_[slot.rare].character : kDefaults;
 }
 
 CapsuleMove PhysicsWorld::MoveCapsule(ColliderId capsule, const Vec3& displacement) {

@@ -18,6 +18,7 @@
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/posed_shape.h"
 #include "platform/physics/ray_hit.h"
+#include "platform/physics/side_table.h"
 #include "platform/physics/trigger_event.h"
 #include "platform/physics/uniform_grid.h"
 
@@ -259,7 +260,7 @@ class PhysicsWorld {
   ColliderRare& RareOf(uint32_t index);
   void ReleaseRare(ColliderSlot& slot);
   UniformGrid::CellRange& TriggerCells(const ColliderSlot& slot) {
-    return rare_[static_cast<size_t>(slot.rare)].triggerCells;
+    return rare_[slot.rare].triggerCells;
   }
   const CharacterSettings& CharacterOf(const ColliderSlot& slot) const;
   void FillBlockerCache(BlockerCache& cache, const Aabb& region, uint32_t self, uint32_t mask);
@@ -298,8 +299,7 @@ class PhysicsWorld {
   std::vector<ColliderSlot> colliders_;
   std::vector<ColliderHot> hot_;  // parallel to colliders_
   std::vector<uint32_t> freeSlots_;
-  std::vector<ColliderRare> rare_;
-  std::vector<int32_t> freeRare_;
+  SideTable<ColliderRare> rare_;
   size_t liveCount_ = 0;
   std::vector<BodySlot> bodies_;  // sorted by collider index
   size_t triggerCount_ = 0;
@@ -320,8 +320,7 @@ class PhysicsWorld {
 
   std::vector<uint32_t> candidates_;
   PosedShape moverShape_;  // the shape of the capsule or body being moved, where it is now
-  std::vector<BlockerCache> blockerCaches_;
-  std::vector<int32_t> freeBlockerCaches_;
+  SideTable<BlockerCache> blockerCaches_;
   // Colliders without a body that moved lately (character capsules, things placed by hand),
   // by index: looked at as they are by every gather instead of being cached.
   std::vector<uint32_t> mobiles_;
