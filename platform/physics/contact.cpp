@@ -62,9 +62,9 @@ bool PointToFootprint(const Vec2& p, const PosedShape& poly, float& gap, Vec2& n
   float best = kInfinity;
   for (int f = 0; f < facingCount; ++f) {
     const int i = facing[f];
-    const Vec2 a = poly.corners[i];
+    const Vec2 a = poly.Corner(i);
     const int next = i + 1 == poly.cornerCount ? 0 : i + 1;  // round the corners, no division
-    const Vec2 edge = poly.corners[next] - a;
+    const Vec2 edge = poly.Corner(next) - a;
     const float lengthSq = glm::dot(edge, edge);
     const float t =
         lengthSq > 0.0f ? std::clamp(glm::dot(p - a, edge) / lengthSq, 0.0f, 1.0f) : 0.0f;
@@ -85,7 +85,7 @@ float FootprintRadius(const PosedShape& poly, const Vec2& axis) {
   const Vec2 c = poly.Center2D();
   float radius = 0.0f;
   for (int i = 0; i < poly.cornerCount / 2; ++i) {
-    radius = std::max(radius, std::abs(glm::dot(poly.corners[i] - c, axis)));
+    radius = std::max(radius, std::abs(glm::dot(poly.Corner(i) - c, axis)));
   }
   return radius;
 }
@@ -351,8 +351,8 @@ void PolytopeContact(const PosedShape& a, const PosedShape& b, Contact& out) {
       out.normal = along >= 0.0f ? axis : -axis;
     }
   };
-  for (int i = 0; i < a.axisCount; ++i) test(a.axes[i]);
-  for (int i = 0; i < b.axisCount; ++i) test(b.axes[i]);
+  for (int i = 0; i < a.axisCount; ++i) test(a.Axis(i));
+  for (int i = 0; i < b.axisCount; ++i) test(b.Axis(i));
   for (int i = 0; i < a.EdgeCount(); ++i) {
     for (int j = 0; j < b.EdgeCount(); ++j) test(glm::cross(a.Edge(i), b.Edge(j)));
   }

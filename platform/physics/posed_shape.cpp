@@ -12,8 +12,6 @@ constexpr float kUprightTolerance = 1e-6f;
 // Below this a ray direction component is treated as parallel to a slab.
 constexpr float kParallelEpsilon = 1e-12f;
 
-Vec3 FromFootprint(const Vec2& v) { return Vec3{v.x, 0.0f, v.y}; }
-
 }  // namespace
 
 PosedShape PosedShape::Make(const Shape& shape, const Pose& pose) {
@@ -56,16 +54,16 @@ void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
   const Vec3 boxHalf = glm::abs(shape.size) * 0.5f;
   axisCount = 3;
   for (int i = 0; i < 3; ++i) {
-    axes[i] = rotation[i];
-    half[i] = boxHalf[i];
+    box.axes[i] = rotation[i];
+    box.half[i] = boxHalf[i];
   }
+  const Vec3* axes = box.axes;
   upright = std::abs(axes[1].y) >= 1.0f - kUprightTolerance;
   if (upright) {
     coreHalfHeight = boxHalf.y;
     footSlabCount = 2;
     footNormals[0] = glm::normalize(Vec2{axes[0].x, axes[0].z});
     footNormals[1] = glm::normalize(Vec2{axes[2].x, axes[2].z});
-    footHalfStride = 2;  // half[0] and half[2]: its x and z half sizes
     cornerCount = 4;
     static constexpr uint8_t kBoxSides[4] = {3, 1, 0, 2};
     for (int i = 0; i < 4; ++i) sideStart[i] = kBoxSides[i];
@@ -73,21 +71,13 @@ void PosedShape::SetUpBox(const Shape& shape, const Pose& pose) {
   PlaceBox();
 }
 
-// The bounds and the footprint corners of a box set up at `center`.
+// The bounds of a box set up at `center`.
 void PosedShape::PlaceBox() {
-  const Vec3 ex = axes[0] * half[0];
-  const Vec3 ey = axes[1] * half[1];
-  const Vec3 ez = axes[2] * half[2];
+  const Vec3 ex = box.axes[0] * box.half[0];
+  const Vec3 ey = box.axes[1] * box.half[1];
+  const Vec3 ez = box.axes[2] * box.half[2];
   const Vec3 extent = glm::abs(ex) + glm::abs(ey) + glm::abs(ez);
   bounds = Aabb{center - extent, center + extent};
-  if (!upright) return;
-  const Vec2 c = Center2D();
-  const Vec2 hx = footNormals[0] * half[0];
-  const Vec2 hz = footNormals[1] * half[2];
-  corners[0] = c + hx + hz;
-  corners[1] = c - hx + hz;
-  corners[2] = c - hx - hz;
-  corners[3] = c + hx - hz;
 }
 
 int PosedShape::EdgeCount() const {
@@ -100,7 +90,8 @@ int PosedShape::EdgeCount() const {
 
 // A box's edges run along its axes; a prism's along its sides and up.
 Vec3 PosedShape::Edge(int i) const {
-  if (type == ShapeType::Box || i == 3) return axes[i];
+  if (type == ShapeType::Box) return box.axes[i];
+  if (i == 3) return math::kUp;
   return Vec3{-footNormals[i].y, 0.0f, footNormals[i].x};
 }
 
@@ -116,12 +107,12 @@ int PosedShape::VertexCount() const {
 // six lie under its footprint corners, the next six above them.
 Vec3 PosedShape::Vertex(int i) const {
   if (type == ShapeType::HexPrism) {
-    const Vec2& corner = corners[i % 6];
+    const Vec2 corner = PrismCorner(i % 6);
     return Vec3{corner.x, i < 6 ? center.y - coreHalfHeight : center.y + coreHalfHeight, corner.y};
   }
-  const Vec3 ex = axes[0] * half[0];
-  const Vec3 ey = axes[1] * half[1];
-  const Vec3 ez = axes[2] * half[2];
+  const Vec3 ex = box.axes[0] * box.half[0];
+  const Vec3 ey = box.axes[1] * box.half[1];
+  const Vec3 ez = box.axes[2] * box.half[2];
   return center + ((i & 1) ? ex : -ex) + ((i & 2) ? ey : -ey) + ((i & 4) ? ez : -ez);
 }
 
@@ -150,26 +141,13 @@ void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
   footNormals[1] = toWorld(0.5f, Shape::kSqrt3 * 0.5f);
   footNormals[2] = toWorld(-0.5f, Shape::kSqrt3 * 0.5f);
 
-  // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
-  const Vec2 c = Center2D();
   cornerCount = 6;
-  static constexpr float kCornerCos[6] = {0.0f, -0.8660254037844386f, -0.8660254037844386f,
-                                          0.0f, 0.8660254037844386f,  0.8660254037844386f};
-  static constexpr float kCornerSin[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
-  for (int i = 0; i < 6; ++i) {
-    corners[i] = c + toWorld(kCornerCos[i] * circumradius, kCornerSin[i] * circumradius);
-  }
+  prism = PrismPart{heading, circumradius, apothem};
 
   static constexpr uint8_t kHexSides[6] = {4, 1, 5, 2, 0, 3};
   for (int i = 0; i < 6; ++i) sideStart[i] = kHexSides[i];
 
   axisCount = 4;
-  for (int i = 0; i < 3; ++i) {
-    axes[i] = FromFootprint(footNormals[i]);
-    half[i] = apothem;
-  }
-  axes[3] = math::kUp;
-  half[3] = coreHalfHeight;
 
   Vec3 low{std::numeric_limits<float>::max()};
   Vec3 high{-std::numeric_limits<float>::max()};
@@ -245,17 +223,19 @@ bool PosedShape::RaycastSlabs(const Vec3& origin, const Vec3& direction, float m
   Vec3 enterNormal{0.0f};
   const Vec3 offset = origin - center;
   for (int i = 0; i < axisCount; ++i) {
-    const float along = glm::dot(axes[i], offset);
-    const float speed = glm::dot(axes[i], direction);
-    const float looseHalf = half[i] + seamTolerance;
+    const Vec3 axis = Axis(i);
+    const float halfWidth = Half(i);
+    const float along = glm::dot(axis, offset);
+    const float speed = glm::dot(axis, direction);
+    const float looseHalf = halfWidth + seamTolerance;
     if (std::abs(speed) < kParallelEpsilon) {
       if (std::abs(along) > looseHalf) return false;  // parallel and outside this slab
       continue;
     }
-    const float tNear = (speed > 0.0f ? -half[i] - along : half[i] - along) / speed;
+    const float tNear = (speed > 0.0f ? -halfWidth - along : halfWidth - along) / speed;
     if (tNear > enter) {
       enter = tNear;
-      enterNormal = speed > 0.0f ? -axes[i] : axes[i];
+      enterNormal = speed > 0.0f ? -axis : axis;
     }
     const float tLow = (-looseHalf - along) / speed;
     const float tHigh = (looseHalf - along) / speed;
@@ -287,21 +267,22 @@ bool PosedShape::RaycastPrismVertical(const Vec3& origin, const Vec3& direction,
   // hexagon test. The arithmetic is RaycastSlabs' own, so the answer is the same to the bit.
   const Vec3 offset = origin - center;
   for (int i = 0; i < 3; ++i) {
-    const float looseHalf = half[i] + seamTolerance;
-    if (std::abs(glm::dot(axes[i], offset)) > looseHalf) return false;
+    const float looseHalf = prism.apothem + seamTolerance;
+    if (std::abs(glm::dot(PrismSideAxis(i), offset)) > looseHalf) return false;
   }
-  // The top and bottom slab (axes[3] is up) is the only one the ray crosses; its steps are
+  // The top and bottom slab (axis 3 is up) is the only one the ray crosses; its steps are
   // RaycastSlabs' with the running ranges at their starting values.
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  const float along = glm::dot(axes[3], offset);
-  const float speed = glm::dot(axes[3], direction);
+  constexpr Vec3 kUp = math::kUp;
+  const float along = glm::dot(kUp, offset);
+  const float speed = glm::dot(kUp, direction);
   if (std::abs(speed) < kParallelEpsilon) return false;  // parallel to every slab: no entry
-  const float looseHalf = half[3] + seamTolerance;
+  const float looseHalf = coreHalfHeight + seamTolerance;
   // A unit vertical ray has a speed of exactly ±1, by which dividing is multiplying: the same
   // bits without the divisions' wait.
   const bool unitSpeed = speed == 1.0f || speed == -1.0f;
   const auto over = [&](float value) { return unitSpeed ? value * speed : value / speed; };
-  const float tNear = over(speed > 0.0f ? -half[3] - along : half[3] - along);
+  const float tNear = over(speed > 0.0f ? -coreHalfHeight - along : coreHalfHeight - along);
   const float tLow = over(-looseHalf - along);
   const float tHigh = over(looseHalf - along);
   if (std::max(-kInfinity, std::min(tLow, tHigh)) > std::min(kInfinity, std::max(tLow, tHigh))) {
@@ -309,7 +290,7 @@ bool PosedShape::RaycastPrismVertical(const Vec3& origin, const Vec3& direction,
   }
   if (!(tNear > -kInfinity) || tNear < 0.0f || tNear > maxDistance) return false;
   distance = tNear;
-  normal = speed > 0.0f ? -axes[3] : axes[3];
+  normal = speed > 0.0f ? -kUp : kUp;
   return true;
 }
 

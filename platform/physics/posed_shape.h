@@ -29,15 +29,13 @@ struct PosedShape {
 
   ShapeType type = ShapeType::Sphere;
   bool upright = true;
-  // Counts of the arrays below, and of the footprint's corners.
+  // Counts of the axes, of the footprint's slabs and of its corners.
   uint8_t axisCount = 0;
   uint8_t footSlabCount = 0;
   uint8_t cornerCount = 0;
   // The side facing +footNormals[k] runs from corner sideStart[2k] to the next corner; the one
   // facing −footNormals[k] from corner sideStart[2k + 1].
   uint8_t sideStart[6]{};
-  // Footprint slab k has half width half[k * footHalfStride] (see FootHalf).
-  uint8_t footHalfStride = 1;
   Vec3 center{0.0f};
   float radius = 0.0f;
   float coreHalfHeight = 0.0f;  // vertical half extent of the core (upright shapes)
@@ -46,14 +44,8 @@ struct PosedShape {
   // the seam of two touching tiles never slips between them through rounding.
   float seamTolerance = 0.0f;
 
-  // Polytopes: face normals with half widths (world space). A box's are its local axes and
-  // half sizes, in that order.
-  Vec3 axes[kMaxAxes]{};
-  float half[kMaxAxes]{};
-
-  // Upright polytopes: the footprint as slabs in (x, z) plus its corners in order round it.
+  // Upright polytopes: the footprint as slabs in (x, z) (see Corner for its corners).
   Vec2 footNormals[3]{};
-  Vec2 corners[kMaxCorners]{};
 
   static PosedShape Make(const Shape& shape, const Pose& pose);
   // Moves a shape made from `shape` to `pose`, whose rotation is the one it was made with:
@@ -70,9 +62,21 @@ struct PosedShape {
     MovePolytopeTo(shape, pose);
   }
 
-  // Upright polytopes: the half width of footprint slab k. A box's are its x and z half sizes,
-  // a prism's its apothem: both already among the half widths, so they are not kept twice.
-  float FootHalf(int k) const { return half[k * footHalfStride]; }
+  // Polytopes: face normal i (world space) and the half width of its slab. A box's are its local
+  // axes and half sizes, in that order; a prism's its three side normals, then up. A prism's are
+  // worked out from its footprint with the arithmetic that made them, so they are not kept.
+  Vec3 Axis(int i) const {
+    if (type == ShapeType::Box) return box.axes[i];
+    return i < 3 ? PrismSideAxis(i) : math::kUp;
+  }
+  float Half(int i) const {
+    if (type == ShapeType::Box) return box.half[i];
+    return i < 3 ? prism.apothem : coreHalfHeight;
+  }
+  // Upright polytopes: the half width of footprint slab k (a box's x and z half sizes, a
+  // prism's apothem), and corner i of the footprint, in order round it.
+  float FootHalf(int k) const { return type == ShapeType::Box ? box.half[2 * k] : prism.apothem; }
+  Vec2 Corner(int i) const { return type == ShapeType::Box ? BoxCorner(i) : PrismCorner(i); }
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
   // Round shapes: whether `point` lies strictly inside, the test by which a ray from there
   // misses the shape.
@@ -91,8 +95,8 @@ struct PosedShape {
   int VertexCount() const;
   Vec3 Vertex(int i) const;
   // Box only: local axis i in world space, and the half sizes along the three.
-  const Vec3& BoxAxis(int i) const { return axes[i]; }
-  Vec3 BoxHalf() const { return Vec3{half[0], half[1], half[2]}; }
+  const Vec3& BoxAxis(int i) const { return box.axes[i]; }
+  Vec3 BoxHalf() const { return Vec3{box.half[0], box.half[1], box.half[2]}; }
 
   // Ray against the surface. `direction` must be unit length. A ray that starts inside the
   // shape misses it. On a hit, `distance` ≤ maxDistance and `normal` faces the ray.
@@ -104,6 +108,44 @@ struct PosedShape {
                        float& distance, Vec3& normal) const;
 
  private:
+  // What only one kind of polytope keeps. The rest of a shape is the same for every kind, so a
+  // board's prisms do not carry a box's axes.
+  struct BoxPart {
+    Vec3 axes[3]{};
+    float half[3]{};
+  };
+  struct PrismPart {  // set whole when a prism is made, so it needs no defaults
+    Vec2 heading;  // world (x, z) of the local +z axis
+    float circumradius;
+    float apothem;
+  };
+  union {
+    BoxPart box{};
+    PrismPart prism;
+  };
+
+  Vec3 PrismSideAxis(int i) const { return Vec3{footNormals[i].x, 0.0f, footNormals[i].y}; }
+  // The corners of an upright box: ± its x and z half axes round the centre, as PlaceBox did.
+  Vec2 BoxCorner(int i) const {
+    const Vec2 c = Center2D();
+    const Vec2 hx = footNormals[0] * box.half[0];
+    const Vec2 hz = footNormals[1] * box.half[2];
+    switch (i) {
+      case 0: return c + hx + hz;
+      case 1: return c - hx + hz;
+      case 2: return c - hx - hz;
+      default: return c + hx - hz;
+    }
+  }
+  // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
+  Vec2 PrismCorner(int i) const {
+    static constexpr float kCornerCos[6] = {0.0f, -0.8660254037844386f, -0.8660254037844386f,
+                                            0.0f, 0.8660254037844386f,  0.8660254037844386f};
+    static constexpr float kCornerSin[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
+    const Vec2 localX{prism.heading.y, -prism.heading.x};
+    const float r = prism.circumradius;
+    return Center2D() + (localX * (kCornerCos[i] * r) + prism.heading * (kCornerSin[i] * r));
+  }
   void MovePolytopeTo(const Shape& shape, const Pose& pose);
   void SetUpBox(const Shape& shape, const Pose& pose);
   // The bounds of a sphere or capsule set up at `center`.

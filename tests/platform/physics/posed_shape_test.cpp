@@ -26,11 +26,11 @@ void ExpectSameBits(const PosedShape& moved, const PosedShape& made) {
     EXPECT_TRUE(SameBits(moved.Vertex(i), made.Vertex(i))) << i;
   }
   ASSERT_EQ(moved.cornerCount, made.cornerCount);
-  for (int i = 0; i < made.cornerCount; ++i) EXPECT_TRUE(SameBits(moved.corners[i], made.corners[i])) << i;
+  for (int i = 0; i < made.cornerCount; ++i) EXPECT_TRUE(SameBits(moved.Corner(i), made.Corner(i))) << i;
   ASSERT_EQ(moved.axisCount, made.axisCount);
   for (int i = 0; i < made.axisCount; ++i) {
-    EXPECT_TRUE(SameBits(moved.axes[i], made.axes[i])) << i;
-    EXPECT_TRUE(SameBits(moved.half[i], made.half[i])) << i;
+    EXPECT_TRUE(SameBits(moved.Axis(i), made.Axis(i))) << i;
+    EXPECT_TRUE(SameBits(moved.Half(i), made.Half(i))) << i;
   }
 }
 
