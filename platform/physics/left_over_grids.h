@@ -5,16 +5,17 @@
 
 #include "platform/core/context_part.h"
 #include "platform/core/engine_context.h"
+#include "platform/physics/uniform_grid.h"
 
 namespace platform {
 
-// The cell lists of the broad-phase grids of a physics world that has ended, kept by the engine
-// context so the next world (the next scene's) files its colliders into lists that already have
-// their room.
+// The cells of the broad-phase grids of a physics world that has ended, kept by the engine
+// context so the next world (the next scene's) files its colliders into storage that already has
+// its room.
 struct LeftOverGrids : ContextPart {
   static constexpr EngineContext::PartSlot kSlot = EngineContext::PartSlot::LeftOverGrids;
-  std::vector<std::vector<uint32_t>> solidCells;
-  std::vector<std::vector<uint32_t>> triggerCells;
+  UniformGrid::Storage solidCells;
+  UniformGrid::Storage triggerCells;
 };
 
 }  // namespace platform

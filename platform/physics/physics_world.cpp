@@ -378,6 +378,14 @@ void PhysicsWorld::RebuildGrid() {
   const float margin = std::max(settings_.cellSize, 0.1f * std::max(extent.x, extent.z));
   grid_.Reset(region.Inflated(margin), settings_.cellSize);
   triggerGrid_.Reset(region.Inflated(margin), settings_.cellSize);
+  // Counted first, so that each cell's run is laid out once with its room.
+  for (uint32_t index = 0; index < colliders_.size(); ++index) {
+    if (!hot_[index].alive) continue;
+    grid_.Count(hot_[index].bounds);
+    if (hot_[index].isTrigger) triggerGrid_.Count(hot_[index].bounds);
+  }
+  grid_.LayOut();
+  triggerGrid_.LayOut();
   for (uint32_t index = 0; index < colliders_.size(); ++index) {
     if (hot_[index].alive) FileInGrids(index);
   }

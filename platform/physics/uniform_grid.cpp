@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace platform {
 
@@ -20,29 +22,55 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
   cellsZ_ = std::min(count(depth), kMaxCells / cellsX_);
   maxX_ = minX_ + static_cast<float>(cellsX_) * cellSize_;
   maxZ_ = minZ_ + static_cast<float>(cellsZ_) * cellSize_;
-  // Lists the grid already has keep the room they grew to, so a rebuild (or a grid that adopted
-  // an ended one's lists) refills them without allocating.
-  cells_.resize(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_));
-  // Every cell starts with room, so the first collider that wanders into an empty one does not
-  // allocate in the middle of a step.
-  for (std::vector<uint32_t>& cell : cells_) {
-    cell.clear();
-    cell.reserve(kCellHeadroom + 1);
-  }
+  // The cells and the array keep the room they grew to, so a rebuild (or a grid that adopted
+  // an ended one's storage) refills them without allocating. Runs are laid out at the first
+  // insert, from what was counted by then.
+  cells_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), CellRun{});
+  items_.clear();
+  laidOut_ = false;
   outside_.clear();
-  outside_.reserve(kCellHeadroom + 1);
+  outside_.reserve(kOutsideHeadroom + 1);
 }
 
-std::vector<std::vector<uint32_t>> UniformGrid::TakeCells() {
+void UniformGrid::Count(const Aabb& bounds) {
+  if (laidOut_) return;
+  const CellRange range = RangeOf(bounds);
+  if (range.outside) return;
+  for (int z = range.z0; z <= range.z1; ++z) {
+    for (int x = range.x0; x <= range.x1; ++x) ++RunOf(x, z).capacity;
+  }
+}
+
+void UniformGrid::LayOut() {
+  if (laidOut_) return;
+  // Every cell gets room past what was counted in it, so the first collider that wanders into
+  // an empty one does not allocate in the middle of a step.
+  size_t total = 0;
+  for (CellRun& run : cells_) {
+    run.begin = static_cast<uint32_t>(total);
+    run.capacity += kCellHeadroom;
+    total += run.capacity;
+  }
+  // Spare room at the end for the runs of cells that crowd later.
+  constexpr size_t kMinSpare = 1024;
+  items_.reserve(total + std::max(kMinSpare, total / 8));
+  items_.resize(total);
+  laidOut_ = true;
+}
+
+UniformGrid::Storage UniformGrid::TakeCells() {
   cellsX_ = cellsZ_ = 0;
   maxX_ = minX_ - 1.0f;
   maxZ_ = minZ_ - 1.0f;
   outside_.clear();
-  return std::move(cells_);
+  laidOut_ = false;
+  return Storage{std::exchange(cells_, {}), std::exchange(items_, {})};
 }
 
-void UniformGrid::AdoptCells(std::vector<std::vector<uint32_t>> cells) {
-  if (cells_.empty()) cells_ = std::move(cells);
+void UniformGrid::AdoptCells(Storage storage) {
+  if (!cells_.empty() || !items_.empty()) return;
+  cells_ = std::move(storage.cells);
+  items_ = std::move(storage.items);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {
@@ -70,29 +98,52 @@ UniformGrid::CellRange UniformGrid::Insert(uint32_t item, const Aabb& bounds) {
 UniformGrid::CellRange UniformGrid::Place(uint32_t item, const Aabb& bounds, bool keepHeadroom) {
   const CellRange range = RangeOf(bounds);
   if (range.outside) {
-    Push(outside_, item, keepHeadroom);
+    PushOutside(outside_, item, keepHeadroom);
     return range;
   }
+  LayOut();
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) Push(Cell(x, z), item, keepHeadroom);
+    for (int x = range.x0; x <= range.x1; ++x) Push(RunOf(x, z), item, keepHeadroom);
   }
   return range;
 }
 
-void UniformGrid::Push(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom) {
+void UniformGrid::Push(CellRun& run, uint32_t item, bool keepHeadroom) {
   // A new collider leaves spare room behind it; a moving one only uses up that room, so moves
-  // through cells already holding the board do not allocate in the middle of a step.
-  if (keepHeadroom && list.capacity() < list.size() + 1 + kCellHeadroom) {
-    list.reserve(list.size() * 2 + 1 + kCellHeadroom);
+  // through cells already holding the board do not move their runs in the middle of a step.
+  if (run.capacity < run.count + 1 + (keepHeadroom ? kCellHeadroom : 0)) {
+    MoveRun(run, std::max(run.count * 2 + 1 + kCellHeadroom, run.capacity * 2));
+  }
+  items_[run.begin + run.count++] = item;
+}
+
+void UniformGrid::MoveRun(CellRun& run, uint32_t capacity) {
+  // The old run is left unused until the next Reset; each move at least doubles a cell's room,
+  // so a cell leaves behind less than it holds.
+  const size_t begin = items_.size();
+  items_.resize(begin + capacity);
+  std::copy_n(items_.begin() + run.begin, run.count,
+              items_.begin() + static_cast<std::ptrdiff_t>(begin));
+  run.begin = static_cast<uint32_t>(begin);
+  run.capacity = capacity;
+}
+
+void UniformGrid::PushOutside(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom) {
+  // As for a cell's run: a new collider leaves room behind it for moving ones.
+  if (keepHeadroom && list.capacity() < list.size() + 1 + kOutsideHeadroom) {
+    list.reserve(list.size() * 2 + 1 + kOutsideHeadroom);
   }
   list.push_back(item);
 }
 
-void UniformGrid::EraseItem(std::vector<uint32_t>& list, uint32_t item) {
-  const auto found = std::find(list.begin(), list.end(), item);
-  if (found == list.end()) return;
-  *found = list.back();
-  list.pop_back();
+void UniformGrid::EraseItem(CellRun& run, uint32_t item) {
+  // The last item takes the place of the one leaving, as in a list.
+  const auto first = items_.begin() + run.begin;
+  const auto last = first + run.count;
+  const auto found = std::find(first, last, item);
+  if (found == last) return;
+  *found = *(last - 1);
+  --run.count;
 }
 
 void UniformGrid::Remove(uint32_t item, const CellRange& range) {
@@ -103,7 +154,7 @@ void UniformGrid::Remove(uint32_t item, const CellRange& range) {
     return;
   }
   for (int z = range.z0; z <= range.z1; ++z) {
-    for (int x = range.x0; x <= range.x1; ++x) EraseItem(Cell(x, z), item);
+    for (int x = range.x0; x <= range.x1; ++x) EraseItem(RunOf(x, z), item);
   }
 }
 

@@ -16,6 +16,10 @@ namespace platform {
 // height does not split cells). Each item sits in every cell its bounds touch; items whose
 // bounds leave the grid's region are kept in a short "outside" list that every query also
 // visits. Queries may report an item more than once; callers de-duplicate.
+//
+// The cells' items lie in one shared array, each cell's in a run of its own with a little room
+// behind it; a cell that outgrows its run moves to a larger one at the end. Laying a grid out
+// from counts first (Count, then LayOut) gives every cell a run of just the right size.
 class UniformGrid {
  public:
   // Every collider keeps one or two, so they are stored in 16 bits: no grid has more than
@@ -26,9 +30,26 @@ class UniformGrid {
     bool operator==(const CellRange&) const = default;
   };
 
+  // Where a cell's items lie in the shared array: `count` of them from `begin`, with room for
+  // `capacity`.
+  struct CellRun {
+    uint32_t begin = 0;
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+  };
+  // A grid's cells and their shared array, room included, as handed from one grid to another.
+  struct Storage {
+    std::vector<CellRun> cells;
+    std::vector<uint32_t> items;
+  };
+
   // Lays an empty grid over the xz extent of `region`, with cells of at least `cellSize`,
   // grown so that the grid holds at most kMaxCells cells.
   void Reset(const Aabb& region, float cellSize);
+  // Before filling a grid just Reset: counts an item that will be inserted with `bounds`. LayOut
+  // then gives each cell room for what was counted in it, so the inserts move no run.
+  void Count(const Aabb& bounds);
+  void LayOut();
 
   bool Covers(const Aabb& bounds) const;
   CellRange Insert(uint32_t item, const Aabb& bounds);
@@ -64,16 +85,18 @@ class UniformGrid {
     return Cell(CellX(x), CellZ(z));
   }
 
-  // Hands the cell lists, room included, to another grid (see AdoptCells) and leaves this one
-  // without cells until its next Reset.
-  std::vector<std::vector<uint32_t>> TakeCells();
-  // Takes lists another grid let go of, for its next Reset to reuse; only while it has none.
-  void AdoptCells(std::vector<std::vector<uint32_t>> cells);
+  // Hands the cells and their array, room included, to another grid (see AdoptCells) and leaves
+  // this one without cells until its next Reset.
+  Storage TakeCells();
+  // Takes what another grid let go of, for its next Reset to reuse; only while it has none.
+  void AdoptCells(Storage storage);
 
   static constexpr int kMaxCells = 1 << 16;
   static_assert(kMaxCells - 1 <= UINT16_MAX, "cell coordinates must fit a CellRange");
   // Free slots a cell keeps after each new collider, for moving colliders passing through.
-  static constexpr size_t kCellHeadroom = 8;
+  static constexpr uint32_t kCellHeadroom = 4;
+  // The same for the outside list, which only crowds when things fly off the board.
+  static constexpr size_t kOutsideHeadroom = 8;
 
  private:
   CellRange RangeOf(const Aabb& bounds) const;
@@ -86,18 +109,24 @@ class UniformGrid {
     const float last = static_cast<float>(count - 1);
     return cells >= last ? count - 1 : static_cast<int>(cells);
   }
-  std::vector<uint32_t>& Cell(int x, int z) { return cells_[static_cast<size_t>(z * cellsX_ + x)]; }
-  const std::vector<uint32_t>& Cell(int x, int z) const {
-    return cells_[static_cast<size_t>(z * cellsX_ + x)];
+  CellRun& RunOf(int x, int z) { return cells_[static_cast<size_t>(z * cellsX_ + x)]; }
+  std::span<const uint32_t> Cell(int x, int z) const {
+    const CellRun& run = cells_[static_cast<size_t>(z * cellsX_ + x)];
+    return {items_.data() + run.begin, run.count};
   }
-  static void EraseItem(std::vector<uint32_t>& list, uint32_t item);
+  void EraseItem(CellRun& run, uint32_t item);
   CellRange Place(uint32_t item, const Aabb& bounds, bool keepHeadroom);
-  static void Push(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom);
+  void Push(CellRun& run, uint32_t item, bool keepHeadroom);
+  // Moves a cell's items to a new run of `capacity` at the end of the shared array.
+  void MoveRun(CellRun& run, uint32_t capacity);
+  static void PushOutside(std::vector<uint32_t>& list, uint32_t item, bool keepHeadroom);
 
   float minX_ = 0.0f, minZ_ = 0.0f, maxX_ = -1.0f, maxZ_ = -1.0f;
   float cellSize_ = 1.0f;
   int cellsX_ = 0, cellsZ_ = 0;
-  std::vector<std::vector<uint32_t>> cells_;
+  bool laidOut_ = false;  // the runs are placed: counting is over
+  std::vector<CellRun> cells_;
+  std::vector<uint32_t> items_;  // every cell's run
   std::vector<uint32_t> outside_;
 };
 
