@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/characters/character_movement.h"
+#include "game/characters/nozzle_position.h"
 #include "game/characters/water_jet.h"
 #include "game/match/grid_element.h"
 #include "game/match/level_manager.h"
@@ -97,7 +98,7 @@ void CharacterActions::LookBelowNozzle() {
       jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
   const uint32_t masks[] = {gridLayerMask_, platform::Layers::kAllLayers};
   std::optional<platform::RaycastHit> below[2];
-  platform::Physics::RaycastEach(nozzle.Position(), platform::math::kDown,
+  platform::Physics::RaycastEach(PositionPastPlainAncestors(nozzle), platform::math::kDown,
                                  platform::Physics::kInfinity, masks, below);
   // Watering the tile moves and toggles no collider, so both answers stay true for the second.
   FindGridElement(below[0] ? &*below[0] : nullptr);
