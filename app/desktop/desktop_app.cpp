@@ -25,7 +25,7 @@ int CheckOptions(const DesktopOptions& options) {
 
 #if defined(HEXGROVE_HAS_SDL) && defined(HEXGROVE_HAS_GL)
 
-#include <SDL.h>
+#include "platform/libraries/sdl_library.h"
 #include "platform/render/gl/gl_api.h"
 
 #include <cstdlib>
@@ -58,62 +58,73 @@ constexpr std::string_view kNoDisplayHint = "; 'hexgrove sim' plays headless mat
 class Window {
  public:
   ~Window() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl_) return;
+    const platform::SdlLibrary& sdl = *sdl_;
+    if (context_) sdl.SDL_GL_DeleteContext(context_);
+    if (window_) sdl.SDL_DestroyWindow(window_);
+    if (controllers_) sdl.SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (initialised_) sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   // Returns an empty string when the window and a 3.3 core context are ready, else why not.
   std::string Open(const DesktopOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      return std::string("no display available (") + SDL_GetError() + ")";
+    std::string failure;
+    const platform::SdlLibrary* loaded = platform::SdlLibrary::Load(&failure);
+    if (!loaded) return "no window support (" + failure + ")";
+    const platform::SdlLibrary& sdl = *loaded;
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      return std::string("no display available (") + sdl.SDL_GetError() + ")";
     }
+    sdl_ = loaded;
     initialised_ = true;
     // Controllers are optional: without the subsystem the game plays by mouse, touch and keys.
-    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!controllers_) platform::Log::Info(std::string("hexgrove: no game controller support (") + SDL_GetError() + ")");
-    const char* driver = SDL_GetCurrentVideoDriver();
+    controllers_ = sdl.SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers_) platform::Log::Info(std::string("hexgrove: no game controller support (") + sdl.SDL_GetError() + ")");
+    const char* driver = sdl.SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool headless = name == "offscreen" || name == "dummy";
     if (headless && !options.allowHeadlessVideo && !(asked && *asked)) {
       return "no display available (SDL found only its '" + std::string(name) + "' video driver)";
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) return std::string("cannot open an OpenGL window (") + SDL_GetError() + ")";
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+    sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    sdl.SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    sdl.SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return std::string("cannot open an OpenGL window (") + sdl.SDL_GetError() + ")";
+    context_ = sdl.SDL_GL_CreateContext(window_);
+    if (!context_) return std::string("OpenGL 3.3 core is not available (") + sdl.SDL_GetError() + ")";
     const int version = epoxy_gl_version();
     if (epoxy_is_desktop_gl() == 0 || version < 33) {
       return "OpenGL 3.3 core is not available (the driver offers version " + std::to_string(version / 10) +
              "." + std::to_string(version % 10) + ")";
     }
     // Vertical sync paces the frames where the display allows it; the pacer covers the rest.
-    SDL_GL_SetSwapInterval(1);
+    sdl.SDL_GL_SetSwapInterval(1);
     return {};
   }
 
   SDL_Window* Handle() const { return window_; }
+  // SDL's entry points; only valid after a successful Open().
+  const platform::SdlLibrary& Sdl() const { return *sdl_; }
 
  private:
+  const platform::SdlLibrary* sdl_ = nullptr;
   bool initialised_ = false;
   bool controllers_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
 };
 
-double NowSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+double NowSeconds(const platform::SdlLibrary& sdl) {
+  return static_cast<double>(sdl.SDL_GetPerformanceCounter()) /
+         static_cast<double>(sdl.SDL_GetPerformanceFrequency());
 }
 
 // Restores the input back end that was installed before the window took over.
@@ -130,10 +141,10 @@ class InputBackendScope {
   platform::InputBackend* previous_;
 };
 
-WindowRequests PollEvents(platform::SdlInput& input, FramePacer& pacer) {
+WindowRequests PollEvents(const platform::SdlLibrary& sdl, platform::SdlInput& input, FramePacer& pacer) {
   WindowRequests requests;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) WindowEvents::Handle(event, input, pacer, requests);
+  while (sdl.SDL_PollEvent(&event)) WindowEvents::Handle(event, input, pacer, requests);
   // The game's pause panel follows the flag; Escape also closes it again.
   if (requests.togglePause) platform::Time::SetPaused(!platform::Time::Paused());
   if (requests.pause) platform::Time::SetPaused(true);
@@ -175,6 +186,7 @@ int RunWindow(const DesktopOptions& options, Window& window) {
   GameAudio audio(GameAudio::OpenDefaultBackend());
   platform::SceneManager& scenes = *options.scenes;
   if (!scenes.ActiveScene()) scenes.LoadNow(0);
+  const platform::SdlLibrary& sdl = window.Sdl();
   platform::FrameLoop loop(scenes, options.loop);
   if (options.configureLoop) options.configureLoop(loop);
   platform::SdlInput input;
@@ -185,19 +197,19 @@ int RunWindow(const DesktopOptions& options, Window& window) {
   FramePacer pacer;
 
   for (int shown = 0; options.maxFrames <= 0 || shown < options.maxFrames;) {
-    const WindowRequests events = PollEvents(input, pacer);
+    const WindowRequests events = PollEvents(sdl, input, pacer);
     if (events.quit || platform::AppControl::TakeQuitRequest()) break;
     if (pacer.Paused()) {
-      SDL_WaitEventTimeout(nullptr, 100);  // sleep until something happens to the window
+      sdl.SDL_WaitEventTimeout(nullptr, 100);  // sleep until something happens to the window
       continue;
     }
-    const float step = pacer.BeginFrame(NowSeconds(), platform::Time::TargetFrameRate());
+    const float step = pacer.BeginFrame(NowSeconds(sdl), platform::Time::TargetFrameRate());
 
     int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
-    SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
-    SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
+    sdl.SDL_GetWindowSize(window.Handle(), &windowWidth, &windowHeight);
+    sdl.SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
     if (width <= 0 || height <= 0) {
-      SDL_Delay(10);  // nothing to draw into (a window being minimised)
+      sdl.SDL_Delay(10);  // nothing to draw into (a window being minimised)
       continue;
     }
     platform::Screen::SetSize(width, height);
@@ -212,12 +224,12 @@ int RunWindow(const DesktopOptions& options, Window& window) {
     if (platform::Scene* scene = scenes.ActiveScene()) view.Fill(*scene, width, height, frame);
     renderer->Render(frame, platform::RenderTarget{0, width, height});
     if (events.screenshot) SaveScreenshot(options, width, height);
-    SDL_GL_SwapWindow(window.Handle());
+    sdl.SDL_GL_SwapWindow(window.Handle());
     ++shown;
     if (options.afterFrame) options.afterFrame(shown);
 
-    const double wait = pacer.WaitAfterFrame(NowSeconds(), platform::Time::TargetFrameRate());
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const double wait = pacer.WaitAfterFrame(NowSeconds(sdl), platform::Time::TargetFrameRate());
+    if (wait > 0.001) sdl.SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   return kExitOk;
 }

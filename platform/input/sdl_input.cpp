@@ -2,10 +2,10 @@
 
 #if defined(HEXGROVE_HAS_SDL)
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <optional>
+
+#include "platform/libraries/sdl_library.h"
 
 namespace platform {
 namespace {
@@ -53,14 +53,17 @@ Vec2 SdlInput::ShapeStick(float x, float y) {
 }
 
 void SdlInput::OpenController(int deviceIndex) {
-  if (controller_ || !SDL_IsGameController(deviceIndex)) return;
-  controller_ = SDL_GameControllerOpen(deviceIndex);
+  // Controller events come from a window, which has loaded SDL already.
+  const SdlLibrary* sdl = SdlLibrary::Load();
+  if (controller_ || !sdl || !sdl->SDL_IsGameController(deviceIndex)) return;
+  controller_ = sdl->SDL_GameControllerOpen(deviceIndex);
   if (!controller_) return;
-  controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+  controllerId_ = sdl->SDL_JoystickInstanceID(sdl->SDL_GameControllerGetJoystick(controller_));
 }
 
 void SdlInput::CloseController() {
-  if (controller_) SDL_GameControllerClose(controller_);
+  // An open controller means the load succeeded, and its result is kept.
+  if (controller_) SdlLibrary::Load()->SDL_GameControllerClose(controller_);
   controller_ = nullptr;
   controllerId_ = -1;
   stickRaw_ = Vec2(0.0f);
@@ -78,7 +81,9 @@ bool SdlInput::HandleController(const SDL_Event& event) {
       if (event.cdevice.which != controllerId_) return true;
       CloseController();
       // Another controller still plugged in takes over.
-      for (int index = 0; index < SDL_NumJoysticks() && !controller_; ++index) OpenController(index);
+      if (const SdlLibrary* sdl = SdlLibrary::Load()) {
+        for (int index = 0; index < sdl->SDL_NumJoysticks() && !controller_; ++index) OpenController(index);
+      }
       return true;
     case SDL_CONTROLLERAXISMOTION: {
       if (event.caxis.which != controllerId_) return true;

@@ -8,10 +8,12 @@
 
 namespace platform {
 
+class OpenAlLibrary;
+
 // Sound through OpenAL: OpenAL Soft on the desktop, the browser's WebAudio under Emscripten.
 // A fixed pool of voices plays the one-shots (the oldest is reused when all are busy) and one
-// source per loop channel plays the loops. Open() fails softly: without a device the caller
-// falls back to the null back end.
+// source per loop channel plays the loops. Open() fails softly: without the library or a device
+// the caller falls back to the null back end.
 class OpenAlAudioBackend : public AudioBackend {
  public:
   static constexpr int kVoices = 12;
@@ -21,7 +23,8 @@ class OpenAlAudioBackend : public AudioBackend {
   OpenAlAudioBackend(const OpenAlAudioBackend&) = delete;
   OpenAlAudioBackend& operator=(const OpenAlAudioBackend&) = delete;
 
-  // Opens the default device; an empty string when ready, else why not.
+  // Loads OpenAL (once per process) and opens the default device; an empty string when ready,
+  // else why not.
   std::string Open();
   // Whether this build has OpenAL at all.
   static bool Available();
@@ -37,6 +40,7 @@ class OpenAlAudioBackend : public AudioBackend {
   void Close();
   bool Ready() const { return context_ != nullptr; }
 
+  const OpenAlLibrary* al_ = nullptr;  // set by a successful load, kept for the process
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
   std::vector<unsigned> buffers_;
