@@ -6,7 +6,6 @@
 #include "game/characters/character_settings.h"
 #include "game/characters/water_gallon.h"
 #include "game/characters/water_jet.h"
-#include "game/match/fortification_references.h"
 #include "game/match/grid_element.h"
 #include "game/match/tile_states/grid_element_controller.h"
 #include "game/match/grid_generator.h"
@@ -35,7 +34,6 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
   registry.Register<GridGenerator>();
   registry.Register<Map>();
   registry.Register<GridElement>();
-  registry.Register<FortificationReferences>();
   registry.Register<GridElementController>();
   registry.Register<LevelCharSettings>();
   registry.Register<LevelSettings>();

@@ -7,6 +7,7 @@
 #include "platform/render/components/light.h"
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/material_asset.h"
+#include "platform/render/components/mesh_dressing.h"
 #include "platform/render/components/mesh_filter.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/particle_effect.h"
@@ -43,6 +44,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Register<HighlightEffect>();
   registry.Register<MeshFilter>();
   registry.Register<MeshRenderer>();
+  registry.Register<MeshDressing>();
   registry.Register<ParticleEffect>();
   registry.Register<PostProcessVolume>();
   registry.Register<SeaSurface>();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/characters/character_actions.h"
-#include "game/match/fortification_references.h"
 #include "game/match/grid_generator.h"
 #include "game/match/level_manager.h"
 #include "game/presentation/effect_pool.h"
@@ -23,12 +22,6 @@ constexpr size_t kTreeSlots = 1;
 
 int StateIndex(GridElement::State state) { return static_cast<int>(state); }
 
-platform::MeshRenderer* DressingRenderer(const platform::Ref<platform::SceneObject>& dressing) {
-  if (!dressing || !dressing->ActiveInHierarchy()) return nullptr;
-  auto* references = dressing->GetComponent<FortificationReferences>();
-  return references ? references->rend.Live() : nullptr;
-}
-
 }  // namespace
 
 static_assert(TileLayers::kCapacity == GridElement::kStateCount, "a tile holds one layer per state");
@@ -46,8 +39,7 @@ void GridElement::Fields(platform::FieldVisitor& visitor) {
   Field(visitor, "fortifyVFX", fortifyVFX);
   Field(visitor, "mesh", mesh);
   Field(visitor, "meshRenderer", meshRenderer);
-  Field(visitor, "fortification", fortification);
-  Field(visitor, "fortificationMega", fortificationMega);
+  Field(visitor, "dressing", dressing);
 }
 
 void GridElement::OnCreate() {
@@ -64,9 +56,6 @@ void GridElement::OnStart() {
   if (const LevelManager* manager = LevelManager::Live()) mainCharacter = manager->mainCharacter;
   highlightEffect = GetComponent<platform::HighlightEffect>();
   if (highlightEffect) highlightEffect->SetEnabled(false);
-  // Room for the owner's looks now, so the first fortification in play does not allocate.
-  if (platform::MeshRenderer* grass = DressingRenderer(fortification)) grass->materials.reserve(kGrassSlots);
-  if (platform::MeshRenderer* trees = DressingRenderer(fortificationMega)) trees->materials.reserve(kTreeSlots);
   if (currentCharacter.Get()) WatererChanged();  // watered before its first activation
 }
 
@@ -202,8 +191,8 @@ void GridElement::FillState(State state) {
     if (materials.empty()) materials.emplace_back();
     materials[0] = owner->characterSettings->baseColor;
   }
-  if (fortification) fortification->SetActive(state > State::Simple);
-  if (fortificationMega) fortificationMega->SetActive(state > State::Fortified);
+  ShowPiece(kGrassPiece, state > State::Simple);
+  ShowPiece(kTreesPiece, state > State::Fortified);
   if (mainCharacter && currentCharacter == mainCharacter) RestartHighlight();
   ChangeFortificationMaterials();
 }
@@ -213,16 +202,27 @@ void GridElement::ChangeFortificationMaterials() {
   const CharacterActions* owner = OwnerOf(currentState).Get();
   if (!owner || !owner->characterSettings) return;
   const CharacterSettings& looks = *owner->characterSettings;
-  if (platform::MeshRenderer* grass = DressingRenderer(fortification)) {
-    if (grass->materials.size() < kGrassSlots) grass->materials.resize(kGrassSlots);
+  if (platform::DressingPiece* grass = ShownPiece(kGrassPiece)) {
+    if (grass->slotCount < kGrassSlots) grass->SetSlotCount(kGrassSlots);
     grass->materials[0] = looks.grassOneMaterial;
     grass->materials[1] = looks.grassTwoMaterial;
     grass->materials[2] = looks.grassOneMaterial;
   }
-  if (platform::MeshRenderer* trees = DressingRenderer(fortificationMega)) {
-    if (trees->materials.size() < kTreeSlots) trees->materials.resize(kTreeSlots);
+  if (platform::DressingPiece* trees = ShownPiece(kTreesPiece)) {
+    if (trees->slotCount < kTreeSlots) trees->SetSlotCount(kTreeSlots);
     trees->materials[0] = looks.treeMaterial;
   }
+}
+
+void GridElement::ShowPiece(size_t piece, bool shown) {
+  if (!dressing) return;
+  if (platform::DressingPiece* found = dressing->Piece(piece)) found->visible = shown;
+}
+
+platform::DressingPiece* GridElement::ShownPiece(size_t piece) const {
+  if (!dressing || !GetSceneObject().ActiveInHierarchy()) return nullptr;
+  platform::DressingPiece* found = dressing->Piece(piece);
+  return found && found->visible ? found : nullptr;
 }
 
 int32_t GridElement::GetRandomNeighborId() const {

@@ -8,6 +8,7 @@
 #include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/render/components/highlight_effect.h"
+#include "platform/render/components/mesh_dressing.h"
 #include "platform/render/components/mesh_filter.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/scene/component.h"
@@ -36,6 +37,9 @@ class GridElement : public platform::Component {
   static constexpr float kLevelUpEffectLifetime = 2.0f;
   static constexpr float kDestroyEffectHeight = 0.5f;
   static constexpr float kDestroyEffectLifetime = 1.2f;
+  // The pieces of the tile's dressing: grass from Fortified up, trees at MegaFortified.
+  static constexpr size_t kGrassPiece = 0;
+  static constexpr size_t kTreesPiece = 1;
 
   GridElement();
   ~GridElement() override;
@@ -88,8 +92,7 @@ class GridElement : public platform::Component {
   platform::TemplateRef fortifyVFX;  // effect when the player raises its own tile
   platform::Ref<platform::MeshFilter> mesh;
   platform::Ref<platform::MeshRenderer> meshRenderer;
-  platform::Ref<platform::SceneObject> fortification;      // grass, from Fortified up
-  platform::Ref<platform::SceneObject> fortificationMega;  // trees, at MegaFortified
+  platform::Ref<platform::MeshDressing> dressing;  // grass and trees (kGrassPiece, kTreesPiece)
 
   // Run time.
   // Watering now, or the last one that did; written only by CharacterWatering and ReleaseWaterer.
@@ -109,6 +112,9 @@ class GridElement : public platform::Component {
   void DestroyLandVFX(const CharacterActions* owner);
   void RestartHighlight();
   void WatererChanged();
+  void ShowPiece(size_t piece, bool shown);
+  // A shown piece of a tile in play, whose slots take the owner's looks; otherwise nullptr.
+  platform::DressingPiece* ShownPiece(size_t piece) const;
 
   platform::Vec3 size{0.0f};
   float t = 0.0f;

@@ -126,9 +126,11 @@ void GridGenerator::GenerateGrid() {
       // One yaw per tile, shared by its grass and trees.
       const float yaw = static_cast<float>(
           platform::Random::Shared().Range(-kMaxYawDegrees, kMaxYawDegrees));
-      const platform::Vec3 turn(0.0f, yaw, 0.0f);
-      if (tile->fortification) tile->fortification->GetTransform().SetEulerAngles(turn);
-      if (tile->fortificationMega) tile->fortificationMega->GetTransform().SetEulerAngles(turn);
+      const platform::Quat turn = platform::math::FromEulerDegrees(platform::Vec3(0.0f, yaw, 0.0f));
+      if (platform::MeshDressing* dressing = tile->dressing.Get()) {
+        dressing->SetPieceWorldRotation(GridElement::kGrassPiece, turn);
+        dressing->SetPieceWorldRotation(GridElement::kTreesPiece, turn);
+      }
 
       const float s = tile->Size().x;
       const float shift = displace ? s * 0.5f : 0.0f;

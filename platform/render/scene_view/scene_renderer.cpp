@@ -11,6 +11,7 @@
 #include "platform/render/components/highlight_effect.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/material_asset.h"
+#include "platform/render/components/mesh_dressing.h"
 #include "platform/render/components/mesh_filter.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/render/components/particle_effect.h"
@@ -87,6 +88,7 @@ SceneRenderer::Kind SceneRenderer::Classify(Component& component) {
   if (auto found = kinds_.find(type); found != kinds_.end()) return found->second;
   Kind kind = Kind::Other;
   if (dynamic_cast<MeshRenderer*>(&component)) kind = Kind::MeshRenderer;
+  else if (dynamic_cast<MeshDressing*>(&component)) kind = Kind::Dressing;
   else if (dynamic_cast<HighlightEffect*>(&component)) kind = Kind::Highlight;
   else if (dynamic_cast<ParticleEffect*>(&component)) kind = Kind::Particle;
   else if (dynamic_cast<WaterBeamEffect*>(&component)) kind = Kind::Beam;
@@ -102,6 +104,7 @@ SceneRenderer::Kind SceneRenderer::Classify(Component& component) {
 
 void SceneRenderer::Collect(Scene& scene) {
   renderers_.clear();
+  dressings_.clear();
   highlights_.clear();
   particles_.clear();
   beams_.clear();
@@ -119,6 +122,9 @@ void SceneRenderer::Collect(Scene& scene) {
     switch (kind) {
       case Kind::MeshRenderer:
         renderers_.push_back(static_cast<MeshRenderer*>(component));
+        break;
+      case Kind::Dressing:
+        dressings_.push_back(static_cast<MeshDressing*>(component));
         break;
       case Kind::Highlight:
         highlights_.push_back(static_cast<HighlightEffect*>(component));
@@ -266,15 +272,34 @@ void SceneRenderer::FillMeshes(RenderFrame& frame) {
       NoteUnknownMesh(filter->mesh);
       continue;
     }
-    AddMesh(*renderer, *mesh, frame);
+    const Transform& transform = renderer->GetTransform();
+    AddMesh(transform, transform.LocalToWorld(), *mesh, renderer->materials, frame);
+  }
+  FillDressings(frame);
+}
+
+void SceneRenderer::FillDressings(RenderFrame& frame) {
+  // The batches go by mesh and slot, so drawing the pieces after every renderer keeps the
+  // picture of objects that had them as children.
+  for (const MeshDressing* dressing : dressings_) {
+    for (size_t index = 0; index < dressing->PieceCount(); ++index) {
+      const DressingPiece& piece = *dressing->Piece(index);
+      if (!piece.visible) continue;
+      const std::optional<MeshId> mesh = meshes_.Find(piece.mesh);
+      if (!mesh) {
+        NoteUnknownMesh(piece.mesh);
+        continue;
+      }
+      AddMesh(dressing->GetTransform(), dressing->PieceToWorld(index), *mesh, piece.Slots(), frame);
+    }
   }
 }
 
-void SceneRenderer::AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFrame& frame) {
+void SceneRenderer::AddMesh(const Transform& transform, const Mat4& world, MeshId mesh,
+                            std::span<const AssetRef<MaterialAsset>> materials, RenderFrame& frame) {
   MeshInstance& instance = frame.meshes.emplace_back();
   instance.mesh = mesh;
-  const Transform& transform = renderer.GetTransform();
-  instance.world = transform.LocalToWorld();
+  instance.world = world;
   if (const Mat4* pose = PoseAbove(transform)) {
     instance.world = *pose * instance.world;
     ++stats_.posed;
@@ -283,7 +308,8 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFra
   if (instance.outline) ++stats_.outlined;
   for (int slot = 0; slot < kMaxMaterialSlots; ++slot) {
     Material& material = instance.materials[static_cast<size_t>(slot)];
-    const MaterialAsset* asset = renderer.SharedMaterial(static_cast<size_t>(slot));
+    const size_t index = static_cast<size_t>(slot);
+    const MaterialAsset* asset = index < materials.size() ? materials[index].Get() : nullptr;
     if (!asset) {
       material = meshes_.DefaultMaterial(mesh, slot);
       continue;

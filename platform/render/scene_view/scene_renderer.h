@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/field_visitor.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/render_frame.h"
@@ -22,7 +24,9 @@ class Canvas;
 class Component;
 class HighlightEffect;
 class Light;
+class MeshDressing;
 class MeshFilter;
+class MaterialAsset;
 class MeshRenderer;
 class ParticleEffect;
 class PostProcessVolume;
@@ -82,7 +86,7 @@ class SceneRenderer {
 
  private:
   enum class Kind : uint8_t {
-    Other, MeshRenderer, Highlight, Particle, Beam, Volume, Canvas, Light, Animator, Sea, Shadow
+    Other, MeshRenderer, Dressing, Highlight, Particle, Beam, Volume, Canvas, Light, Animator, Sea, Shadow
   };
   // A model's pose, applied to the world matrices of the renderers under it.
   struct PosedModel {
@@ -97,7 +101,9 @@ class SceneRenderer {
   void FillPoses(float timeSeconds);
   void FillOutlineStyle(RenderFrame& frame);
   void FillMeshes(RenderFrame& frame);
-  void AddMesh(const MeshRenderer& renderer, MeshId mesh, RenderFrame& frame);
+  void FillDressings(RenderFrame& frame);
+  void AddMesh(const Transform& transform, const Mat4& world, MeshId mesh,
+               std::span<const AssetRef<MaterialAsset>> materials, RenderFrame& frame);
   bool AddFogPlaneIfOne(const MeshRenderer& renderer, const MeshFilter& filter, RenderFrame& frame);
   void FillParticles(RenderFrame& frame);
   void FillBeams(RenderFrame& frame);
@@ -111,6 +117,7 @@ class SceneRenderer {
 
   std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<MeshDressing*> dressings_;
   std::vector<HighlightEffect*> highlights_;
   std::vector<ParticleEffect*> particles_;
   std::vector<WaterBeamEffect*> beams_;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/match/fortification_references.h"
 #include "platform/core/time.h"
 #include "platform/render/components/particle_effect.h"
 #include "tests/game/game_test_scene.h"
@@ -44,6 +43,13 @@ class GridElementTest : public test_kit::MatchScene {
     ActiveScene().Destroy(opponents[0].root->GetSceneObject());
     StepFrames(1);
     ASSERT_FALSE(platform::Ref<CharacterActions>(opponents[0].record));
+  }
+
+  static const platform::DressingPiece& Grass(const GridElement& tile) {
+    return *tile.dressing->Piece(GridElement::kGrassPiece);
+  }
+  static const platform::DressingPiece& Trees(const GridElement& tile) {
+    return *tile.dressing->Piece(GridElement::kTreesPiece);
   }
 
   platform::SceneObject* FindRoot(const std::string& name) {
@@ -289,20 +295,20 @@ TEST_F(GridElementTest, DressesItselfInTheCurrentLayerOwnersLooks) {
   const CharacterSettings& mine = *me.characterSettings;
   Water(tile, me);
   EXPECT_EQ(Base(tile), BaseOf(me));
-  EXPECT_FALSE(tile.fortification->ActiveSelf());
-  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
+  EXPECT_FALSE(Grass(tile).visible);
+  EXPECT_FALSE(Trees(tile).visible);
 
   tile.ChangeState();  // Fortified
-  ASSERT_TRUE(tile.fortification->ActiveSelf());
-  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
-  const auto& grass = tile.fortification->GetComponent<FortificationReferences>()->rend->materials;
+  ASSERT_TRUE(Grass(tile).visible);
+  EXPECT_FALSE(Trees(tile).visible);
+  const auto& grass = Grass(tile).materials;
   EXPECT_EQ(grass[0], mine.grassOneMaterial);
   EXPECT_EQ(grass[1], mine.grassTwoMaterial);
   EXPECT_EQ(grass[2], mine.grassOneMaterial);
 
   tile.ChangeState();  // MegaFortified
-  ASSERT_TRUE(tile.fortificationMega->ActiveSelf());
-  const auto& trees = tile.fortificationMega->GetComponent<FortificationReferences>()->rend->materials;
+  ASSERT_TRUE(Trees(tile).visible);
+  const auto& trees = Trees(tile).materials;
   EXPECT_EQ(trees[0], mine.treeMaterial);
 
   // Knocked down by A, the tile still wears the player's looks until A retakes it.
@@ -312,8 +318,8 @@ TEST_F(GridElementTest, DressesItselfInTheCurrentLayerOwnersLooks) {
   tile.ChangeState();
   EXPECT_EQ(tile.currentState, State::Empty);
   EXPECT_EQ(Base(tile), BaseOf(me)) << "Empty shows the last owner's base";
-  EXPECT_FALSE(tile.fortification->ActiveSelf());
-  EXPECT_FALSE(tile.fortificationMega->ActiveSelf());
+  EXPECT_FALSE(Grass(tile).visible);
+  EXPECT_FALSE(Trees(tile).visible);
   tile.ChangeState();
   EXPECT_EQ(Base(tile), BaseOf(*opponents[0].record));
 }

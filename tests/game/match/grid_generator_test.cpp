@@ -107,8 +107,8 @@ TEST_F(TenByTenBoard, GrassAndTreesOfATileShareOneWholeDegreeYaw) {
   for (int id = 0; id < 100; ++id) {
     SCOPED_TRACE("tile " + std::to_string(id));
     const GridElement& tile = Tile(id);
-    const Vec3 grass = tile.fortification->GetTransform().Forward();
-    const Vec3 trees = tile.fortificationMega->GetTransform().Forward();
+    const Vec3 grass = tile.dressing->PieceWorldRotation(GridElement::kGrassPiece) * platform::math::kForward;
+    const Vec3 trees = tile.dressing->PieceWorldRotation(GridElement::kTreesPiece) * platform::math::kForward;
     EXPECT_NEAR(glm::distance(grass, trees), 0.0f, 1e-4f);
     EXPECT_NEAR(grass.y, 0.0f, 1e-4f) << "a turn about the vertical only";
     const float yaw = std::atan2(grass.x, grass.z) * platform::kRadToDeg;
