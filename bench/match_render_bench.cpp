@@ -1,6 +1,6 @@
 // One frame of the real match scene drawn at the portrait reference size (1080 x 1920): the
 // scene adapter plus the GL render, finished on the device. Mid-match, so beams, gallons and
-// claimed land are on screen. Arg: the level index (levels 3 and 4 have a fog plane under the board).
+// claimed land are on screen. Arg: the level index (levels 2 and 3 have a fog plane under the board).
 #include <benchmark/benchmark.h>
 
 #include "app/game_setup.h"
@@ -44,6 +44,8 @@ void BM_MatchFrameRender(benchmark::State& state) {
   const platform::RenderStats& stats = offscreen.renderer->LastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["instances"] = stats.instancesDrawn;
+  state.counters["fog_plane_batches"] = stats.fogPlaneBatches;
   state.counters["gl_errors"] = offscreen.renderer->GlErrorCount();
   platform::Log::SetQuiet(false);
 }

@@ -417,7 +417,10 @@ void GlRenderer::Clear(const RenderFrame& frame) {
   glClearStencil(0);
   GLbitfield bits = GL_STENCIL_BUFFER_BIT;
   if (view.clearMode != ClearMode::Nothing) bits |= GL_DEPTH_BUFFER_BIT;
-  if (view.clearMode == ClearMode::SolidColor || view.clearMode == ClearMode::Sky) {
+  // Where the sea covers the whole view, every pixel is drawn over opaquely (by the sea or what
+  // stands in front of it), so clearing the colour first would only cost a pass over the picture.
+  const bool clearsColor = view.clearMode == ClearMode::SolidColor || view.clearMode == ClearMode::Sky;
+  if (clearsColor && !backgroundHidden_) {
     glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
     bits |= GL_COLOR_BUFFER_BIT;
   }

@@ -28,8 +28,8 @@ class GlShader;
 // Fog planes are horizontal and computed in the shaders, so they need no extra pass (meshes wholly
 // on the camera's side of every plane, or whose part beyond it lies under the sea, use the
 // program without them); at most four are drawn. Meshes wholly under the sea, seen from above
-// it, are not drawn: the opaque sea would cover them; nor is the background when the sea fills
-// the whole view. Create, use and destroy it with the same context current.
+// it, are not drawn: the opaque sea would cover them; nor is the background, nor the colour
+// cleared, when the sea fills the whole view. Create, use and destroy it with the same context current.
 class GlRenderer : public Renderer {
  public:
   // Throws std::runtime_error when no suitable context is current, a shader fails, or the UI
@@ -46,9 +46,9 @@ class GlRenderer : public Renderer {
   // GL errors seen after frames so far (each is also logged).
   int GlErrorCount() const { return glErrors_; }
   // With shortcuts (the default) batches that no fog plane can show on use the program without
-  // planes, and the background pass is left out when the sea covers the whole view. Without
-  // them every lit batch takes the planes and the background is always drawn; the picture is
-  // the same either way, which is how tests check the shortcuts.
+  // planes, and the background pass and the colour clear are left out when the sea covers the
+  // whole view. Without them every lit batch takes the planes and the background is always
+  // drawn; the picture is the same either way, which is how tests check the shortcuts.
   void SetDrawShortcuts(bool on) { shortcuts_ = on; }
 
  private:

@@ -277,8 +277,8 @@ int DifferingPixels(const RgbaImage& a, const RgbaImage& b) {
   return differing;
 }
 
-// Drawing a batch without the fog planes, or leaving out the background, must not change a
-// pixel: each frame is drawn with the shortcuts and without them and the pictures compared.
+// Drawing a batch without the fog planes, or leaving out the background and the colour clear,
+// must not change a pixel: each frame is drawn with the shortcuts and without them and the pictures compared.
 TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
   RenderFrame base;
   base.camera = TopDown(6.0f);
@@ -316,6 +316,8 @@ TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
   skyUnderTheSea.camera.clearMode = ClearMode::Sky;
   skyUnderTheSea.fogPlanes.clear();
   skyUnderTheSea.meshes.clear();
+  RenderFrame plainBackground = onCameraSide;  // only the clear puts the background colour down
+  plainBackground.fogPlanes.clear();
 
   struct Case {
     const char* name;
@@ -329,9 +331,16 @@ TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
       {"the same box with the sea above the plane", &acrossOverSea, 0, true},
       {"the sea out to a sky over the horizon", &seaToTheHorizon, 0, false},
       {"the sea under a sky it hides", &skyUnderTheSea, 0, true},
+      {"a tile over a plain background", &plainBackground, 0, false},
   };
+  // A frame that leaves a colour of its own everywhere: whatever the quick frame does not draw
+  // over (the colour clear is one of the shortcuts) would show it.
+  RenderFrame leftover;
+  leftover.camera = TopDown(6.0f);
+  leftover.camera.background = kRed;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Draw(leftover);
     const RgbaImage quick = Draw(*c.frame);
     const RenderStats quickStats = renderer_->LastFrameStats();
     renderer_->SetDrawShortcuts(false);
