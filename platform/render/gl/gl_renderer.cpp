@@ -25,6 +25,7 @@ namespace platform {
 namespace {
 
 constexpr float kSaturationEpsilon = 1e-3f;
+constexpr float kTwoPi = 2.0f * kPi;
 constexpr int kBackgroundKeep = 0;
 constexpr int kBackgroundSolid = 1;
 constexpr int kBackgroundSky = 2;
@@ -93,6 +94,64 @@ bool SeaCoversView(const CameraView& view, const CameraMatrices& camera, const H
     }
   }
   return true;
+}
+
+// The run of the sea grid's segments (wedges of 1 / kSeaSegments of a turn around `center`, the
+// grid's centre) that can show in the view: first segment and count, all of them when the view
+// reaches all round. What the view sees of the sea lies in the frustum and within `reach` of the
+// sea level; the corners of that solid, seen from the centre from above, bound the wedges it
+// touches. A segment's triangles lie within its wedge, as the waves move vertices up and down only.
+std::pair<int, int> SeaSegmentsInView(const Mat4& inverseViewProjection, const Vec2& center, float low, float high) {
+  constexpr std::pair<int, int> kAll{0, kSeaSegments};
+  std::array<Vec3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 clip((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    const Vec4 world = inverseViewProjection * clip;
+    corners[static_cast<size_t>(i)] = Vec3(world) / world.w;
+  }
+  // The solid's corners: the frustum's corners between the two heights, and where its edges cross them.
+  std::array<float, 8 + 12 * 2> angles;
+  size_t count = 0;
+  const auto add = [&](const Vec3& point) {
+    angles[count++] = std::atan2(point.z - center.y, point.x - center.x);
+    return glm::length(Vec2(point.x, point.z) - center) > 0.0f;
+  };
+  bool clearOfCenter = true;
+  for (const Vec3& corner : corners) {
+    if (corner.y >= low && corner.y <= high) clearOfCenter &= add(corner);
+  }
+  for (int a = 0; a < 8; ++a) {
+    for (const int bit : {1, 2, 4}) {
+      if (a & bit) continue;
+      const Vec3& p = corners[static_cast<size_t>(a)];
+      const Vec3& q = corners[static_cast<size_t>(a | bit)];
+      for (const float height : {low, high}) {
+        if ((p.y - height) * (q.y - height) >= 0.0f) continue;
+        clearOfCenter &= add(glm::mix(p, q, (height - p.y) / (q.y - p.y)));
+      }
+    }
+  }
+  if (count == 0 || !clearOfCenter) return kAll;
+  // The widest empty arc between the corners' directions; when it is under half a turn, the
+  // solid reaches round the centre.
+  std::sort(angles.begin(), angles.begin() + static_cast<std::ptrdiff_t>(count));
+  float widestGap = angles[0] + kTwoPi - angles[count - 1];
+  size_t afterGap = 0;
+  for (size_t i = 1; i < count; ++i) {
+    if (angles[i] - angles[i - 1] > widestGap) {
+      widestGap = angles[i] - angles[i - 1];
+      afterGap = i;
+    }
+  }
+  if (widestGap <= kPi) return kAll;
+  const float from = angles[afterGap];
+  const float span = kTwoPi - widestGap;
+  const float segmentAngle = kTwoPi / static_cast<float>(kSeaSegments);
+  // One segment to spare on either side, for the rounding of the angles.
+  const int first = static_cast<int>(std::floor(from / segmentAngle)) - 1;
+  const int segments = static_cast<int>(std::ceil(span / segmentAngle)) + 3;
+  if (segments >= kSeaSegments) return kAll;
+  return {(first % kSeaSegments + kSeaSegments) % kSeaSegments, segments};
 }
 
 // The water beam's shape: an open cylinder of radius 1 from y = 0 down to y = -1, scaled per beam.
@@ -553,13 +612,15 @@ void GlRenderer::CreateSeaGrid() {
     }
   }
   const auto vertex = [](int ring, int k) { return static_cast<uint32_t>(1 + ring * kSeaSegments + k % kSeaSegments); };
-  for (int k = 0; k < kSeaSegments; ++k) {
-    indices.insert(indices.end(), {0u, vertex(0, k + 1), vertex(0, k)});
-  }
-  for (int ring = 0; ring + 1 < rings; ++ring) {
+  // Segment by segment, from the centre outwards, and twice round, so that any run of
+  // neighbouring segments (the part in view) is one range of indices.
+  for (int turn = 0; turn < 2; ++turn) {
     for (int k = 0; k < kSeaSegments; ++k) {
-      const uint32_t a = vertex(ring, k), b = vertex(ring, k + 1), c = vertex(ring + 1, k), d = vertex(ring + 1, k + 1);
-      indices.insert(indices.end(), {a, b, c, b, d, c});
+      indices.insert(indices.end(), {0u, vertex(0, k + 1), vertex(0, k)});
+      for (int ring = 0; ring + 1 < rings; ++ring) {
+        const uint32_t a = vertex(ring, k), b = vertex(ring, k + 1), c = vertex(ring + 1, k), d = vertex(ring + 1, k + 1);
+        indices.insert(indices.end(), {a, b, c, b, d, c});
+      }
     }
   }
   GLuint buffers[2];
@@ -576,7 +637,7 @@ void GlRenderer::CreateSeaGrid() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-  seaIndexCount_ = static_cast<GLsizei>(indices.size());
+  seaSegmentIndexCount_ = static_cast<GLsizei>(indices.size() / (2 * kSeaSegments));
 }
 
 void GlRenderer::DrawSea(const RenderFrame& frame) {
@@ -600,9 +661,18 @@ void GlRenderer::DrawSea(const RenderFrame& frame) {
   SetColor3(u.seaSkyHigh, sky ? frame.camera.sky.zenith : frame.camera.background);
   const Vec3 toLight = -math::NormalizedOrZero(frame.sun.direction);
   glUniform3fv(u.seaToLight, 1, &toLight[0]);
+  // Only the segments in view: the grid reaches all round the camera, most of it behind it.
+  std::pair<int, int> segments{0, kSeaSegments};
+  if (shortcuts_) {
+    segments = SeaSegmentsInView(constants_.inverseViewProjection, Vec2(place.x, place.y),
+                                 sea.level - kSeaWaveReach * kSeaWaveHeight * std::max(sea.waveStrength, 0.0f),
+                                 sea.level + kSeaWaveReach * kSeaWaveHeight * std::max(sea.waveStrength, 0.0f));
+  }
+  const GLsizei indexCount = seaSegmentIndexCount_ * segments.second;
   glBindVertexArray(seaVertexArray_);
-  glDrawElements(GL_TRIANGLES, seaIndexCount_, GL_UNSIGNED_INT, nullptr);
-  CountDraw(seaIndexCount_ / 3);
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                 ByteOffset(static_cast<size_t>(seaSegmentIndexCount_) * static_cast<size_t>(segments.first) * sizeof(uint32_t)));
+  CountDraw(indexCount / 3);
 }
 
 void GlRenderer::BuildShadowQuads(const RenderFrame& frame) {

@@ -133,7 +133,7 @@ class GlRenderer : public Renderer {
   GLuint seaVertexArray_ = 0;
   GLuint seaVertexBuffer_ = 0;
   GLuint seaIndexBuffer_ = 0;
-  GLsizei seaIndexCount_ = 0;
+  GLsizei seaSegmentIndexCount_ = 0;  // indices of one wedge of the grid
   GLuint atlasTexture_ = 0;
   size_t instanceCapacity_ = 0;
   size_t beamCapacity_ = 0;

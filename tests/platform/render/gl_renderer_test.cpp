@@ -277,8 +277,8 @@ int DifferingPixels(const RgbaImage& a, const RgbaImage& b) {
   return differing;
 }
 
-// Drawing a batch without the fog planes, or leaving out the background and the colour clear,
-// must not change a pixel: each frame is drawn with the shortcuts and without them and the pictures compared.
+// Drawing a batch without the fog planes, leaving out the background and the colour clear, or
+// drawing only the part of the sea in view must not change a pixel: each frame is drawn with the shortcuts and without them and the pictures compared.
 TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
   RenderFrame base;
   base.camera = TopDown(6.0f);
@@ -312,6 +312,14 @@ TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
   seaToTheHorizon.camera.position = Vec3(0.0f, 3.0f, -8.0f);
   seaToTheHorizon.camera.rotation = math::LookRotation(Vec3(0.0f, -0.1f, 1.0f));
   seaToTheHorizon.camera.clearMode = ClearMode::Sky;
+  // The same looking along +x and -x: the part in view spans the first and last segments of the
+  // grid, and the turn where directions wrap round.
+  RenderFrame seaAlongPlusX = seaToTheHorizon;
+  seaAlongPlusX.camera.position = Vec3(-8.0f, 3.0f, 0.0f);
+  seaAlongPlusX.camera.rotation = math::LookRotation(Vec3(1.0f, -0.1f, 0.0f));
+  RenderFrame seaAlongMinusX = seaToTheHorizon;
+  seaAlongMinusX.camera.position = Vec3(8.0f, 3.0f, 0.0f);
+  seaAlongMinusX.camera.rotation = math::LookRotation(Vec3(-1.0f, -0.1f, 0.0f));
   RenderFrame skyUnderTheSea = acrossOverSea;  // looking straight down: only the sea shows
   skyUnderTheSea.camera.clearMode = ClearMode::Sky;
   skyUnderTheSea.fogPlanes.clear();
@@ -324,14 +332,17 @@ TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
     const RenderFrame* frame;
     int planeBatches;       // drawn with the planes when shortcuts are on
     bool backgroundHidden;  // the background pass is left out then
+    bool seaTrimmed;        // only the part of the sea grid in view is drawn
   };
   const Case cases[] = {
-      {"a tile on the camera's side of the plane, over a floor beyond it", &onCameraSide, 1, false},
-      {"a box reaching through the plane", &across, 1, false},
-      {"the same box with the sea above the plane", &acrossOverSea, 0, true},
-      {"the sea out to a sky over the horizon", &seaToTheHorizon, 0, false},
-      {"the sea under a sky it hides", &skyUnderTheSea, 0, true},
-      {"a tile over a plain background", &plainBackground, 0, false},
+      {"a tile on the camera's side of the plane, over a floor beyond it", &onCameraSide, 1, false, false},
+      {"a box reaching through the plane", &across, 1, false, false},
+      {"the same box with the sea above the plane", &acrossOverSea, 0, true, false},
+      {"the sea out to a sky over the horizon", &seaToTheHorizon, 0, false, true},
+      {"the sea along +x", &seaAlongPlusX, 0, false, true},
+      {"the sea along -x", &seaAlongMinusX, 0, false, true},
+      {"the sea under a sky it hides", &skyUnderTheSea, 0, true, false},
+      {"a tile over a plain background", &plainBackground, 0, false, false},
   };
   // A frame that leaves a colour of its own everywhere: whatever the quick frame does not draw
   // over (the colour clear is one of the shortcuts) would show it.
@@ -350,6 +361,8 @@ TEST_P(GlRendererTest, DrawShortcutsLeaveThePictureUnchanged) {
     EXPECT_EQ(DifferingPixels(quick, full), 0);
     EXPECT_EQ(quickStats.fogPlaneBatches, c.planeBatches);
     EXPECT_EQ(fullStats.drawCalls - quickStats.drawCalls, c.backgroundHidden ? 1 : 0);
+    const long long backgroundTriangles = c.backgroundHidden ? 1 : 0;
+    EXPECT_EQ(fullStats.triangles - quickStats.triangles > backgroundTriangles, c.seaTrimmed);
   }
   // The plane does show on the box reaching through it, so its batch needs the planes.
   RenderFrame withoutPlanes = across;
