@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
@@ -64,8 +65,16 @@ void MeshDressing::SetPieceCount(size_t count) {
     throw std::invalid_argument("MeshDressing: at most " + std::to_string(kMaxPieces) + " pieces, " +
                                 std::to_string(count) + " given");
   }
-  for (size_t index = count; index < count_; ++index) pieces_[index] = DressingPiece();
+  if (count > 0 && !pieces_) pieces_ = std::make_unique<std::array<DressingPiece, kMaxPieces>>();
+  for (size_t index = count; index < count_; ++index) (*pieces_)[index] = DressingPiece();
   count_ = static_cast<uint8_t>(count);
+}
+
+void MeshDressing::OnCreate() {
+  // Nothing reads the pieces but the scene view; a board of a headless run keeps none.
+  if (!GetScene().Headless()) return;
+  pieces_.reset();
+  count_ = 0;
 }
 
 void MeshDressing::SetPieceWorldRotation(size_t index, const Quat& worldRotation) {

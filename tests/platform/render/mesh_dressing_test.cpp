@@ -163,7 +163,8 @@ TEST_F(MeshDressingTest, ShownPiecesDrawWithTheirSlotsUnderTheirObjectsOutline) 
 }
 
 // Files give the pieces as records; a spawned copy keeps them, slots past the drawn ones are
-// dropped, and more pieces than a dressing holds are refused rather than lost without a word.
+// dropped, more pieces than a dressing holds are refused rather than lost without a word, and
+// a headless scene keeps none.
 TEST(MeshDressingFileTest, PiecesLoadFromATemplateAndTooManyAreRefused) {
   TypeRegistry registry;
   RegisterPlatformTypes(registry);
@@ -198,6 +199,15 @@ TEST(MeshDressingFileTest, PiecesLoadFromATemplateAndTooManyAreRefused) {
   EXPECT_EQ(dressing->Piece(2), nullptr);
 
   EXPECT_ANY_THROW(library.LoadTemplate("templates/crowded.json"));
+
+  // A headless scene draws nothing, so its copies keep no pieces, and turning one is harmless.
+  Scene headless("headless");
+  headless.SetHeadless(true);
+  MeshDressing* bare = headless.Spawn(*tile).GetComponent<MeshDressing>();
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->PieceCount(), 0u);
+  EXPECT_EQ(bare->Piece(0), nullptr);
+  bare->SetPieceWorldRotation(0, math::Identity());
 }
 
 }  // namespace
