@@ -107,7 +107,7 @@ int PosedShape::VertexCount() const {
 // six lie under its footprint corners, the next six above them.
 Vec3 PosedShape::Vertex(int i) const {
   if (type == ShapeType::HexPrism) {
-    const Vec2 corner = PrismCorner(i % 6);
+    const Vec2& corner = prism.corners[i % 6];
     return Vec3{corner.x, i < 6 ? center.y - coreHalfHeight : center.y + coreHalfHeight, corner.y};
   }
   const Vec3 ex = box.axes[0] * box.half[0];
@@ -141,8 +141,17 @@ void PosedShape::SetUpHexPrism(const Shape& shape, const Pose& pose) {
   footNormals[1] = toWorld(0.5f, Shape::kSqrt3 * 0.5f);
   footNormals[2] = toWorld(-0.5f, Shape::kSqrt3 * 0.5f);
 
+  // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
+  const Vec2 c = Center2D();
   cornerCount = 6;
-  prism = PrismPart{heading, circumradius, apothem};
+  static constexpr float kCornerCos[6] = {0.0f, -0.8660254037844386f, -0.8660254037844386f,
+                                          0.0f, 0.8660254037844386f,  0.8660254037844386f};
+  static constexpr float kCornerSin[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
+  prism = PrismPart{};
+  prism.apothem = apothem;
+  for (int i = 0; i < 6; ++i) {
+    prism.corners[i] = c + toWorld(kCornerCos[i] * circumradius, kCornerSin[i] * circumradius);
+  }
 
   static constexpr uint8_t kHexSides[6] = {4, 1, 5, 2, 0, 3};
   for (int i = 0; i < 6; ++i) sideStart[i] = kHexSides[i];

@@ -76,7 +76,7 @@ struct PosedShape {
   // Upright polytopes: the half width of footprint slab k (a box's x and z half sizes, a
   // prism's apothem), and corner i of the footprint, in order round it.
   float FootHalf(int k) const { return type == ShapeType::Box ? box.half[2 * k] : prism.apothem; }
-  Vec2 Corner(int i) const { return type == ShapeType::Box ? BoxCorner(i) : PrismCorner(i); }
+  Vec2 Corner(int i) const { return type == ShapeType::Box ? BoxCorner(i) : prism.corners[i]; }
   bool IsRound() const { return type == ShapeType::Sphere || type == ShapeType::Capsule; }
   // Round shapes: whether `point` lies strictly inside, the test by which a ray from there
   // misses the shape.
@@ -115,8 +115,8 @@ struct PosedShape {
     float half[3]{};
   };
   struct PrismPart {  // set whole when a prism is made, so it needs no defaults
-    Vec2 heading;  // world (x, z) of the local +z axis
-    float circumradius;
+    // Its footprint's corners: read by most contacts with tiles, so kept rather than worked out.
+    Vec2 corners[6];
     float apothem;
   };
   union {
@@ -136,15 +136,6 @@ struct PosedShape {
       case 2: return c - hx - hz;
       default: return c + hx - hz;
     }
-  }
-  // Corners at 90°, 150°, … from local +x, so two of them point along local ±z.
-  Vec2 PrismCorner(int i) const {
-    static constexpr float kCornerCos[6] = {0.0f, -0.8660254037844386f, -0.8660254037844386f,
-                                            0.0f, 0.8660254037844386f,  0.8660254037844386f};
-    static constexpr float kCornerSin[6] = {1.0f, 0.5f, -0.5f, -1.0f, -0.5f, 0.5f};
-    const Vec2 localX{prism.heading.y, -prism.heading.x};
-    const float r = prism.circumradius;
-    return Center2D() + (localX * (kCornerCos[i] * r) + prism.heading * (kCornerSin[i] * r));
   }
   void MovePolytopeTo(const Shape& shape, const Pose& pose);
   void SetUpBox(const Shape& shape, const Pose& pose);
