@@ -22,6 +22,13 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::ResumeTicking(Tick hook) {
+  if (Ticking(hook)) return;
+  unusedTicks_ &= static_cast<uint8_t>(~static_cast<uint8_t>(hook));
+  // A component out of the lists (disabled, inactive, not yet created) joins them when enabled.
+  if (object_ && alive_ && enabledNotified_) object_->GetScene().JoinTickLists(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   return GetScene().Routines().Start(*this, std::move(routine));
 }

@@ -67,6 +67,18 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // The tick hooks a component may leave while it has nothing to do and rejoin when something
+  // it reacts to changes (a screen resize, new input).
+  enum class Tick : uint8_t { PhysicsStep = 1, Frame = 2, LateFrame = 4 };
+  // Leaves the hook's tick list. Called from that hook, this is its last call; called elsewhere,
+  // the list's next walk calls it once more and drops it. Enabling the component again does not
+  // bring the hook back: only ResumeTicking does.
+  void StopTicking(Tick hook) { unusedTicks_ |= static_cast<uint8_t>(hook); }
+  // Rejoins the hook's tick list: an enabled, active component ticks there from the list's next
+  // walk (a walk under way calls only what it held when it began).
+  void ResumeTicking(Tick hook);
+  bool Ticking(Tick hook) const { return (unusedTicks_ & static_cast<uint8_t>(hook)) == 0; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -76,6 +88,8 @@ class Component : public Object {
   static constexpr uint8_t kUnusedPhysicsStep = 1;
   static constexpr uint8_t kUnusedFrame = 2;
   static constexpr uint8_t kUnusedLateFrame = 4;
+  static_assert(static_cast<uint8_t>(Tick::PhysicsStep) == kUnusedPhysicsStep &&
+                static_cast<uint8_t>(Tick::Frame) == kUnusedFrame && static_cast<uint8_t>(Tick::LateFrame) == kUnusedLateFrame);
 
   SceneObject* object_ = nullptr;
   // The 4-byte field comes first so the small ones after it pack without padding (a big board

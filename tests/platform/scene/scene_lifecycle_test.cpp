@@ -274,6 +274,56 @@ TEST_F(SceneLifecycleTest, OnlyOverriddenTickHooksCountAsUsedAndAllOfThemTick) {
   EXPECT_EQ(hidden->lateFrames, 3);
 }
 
+// Ticks OnFrame until told to rest, and leaves the list from inside its own hook.
+class Resting : public Component {
+ public:
+  void OnFrame() override {
+    ++frames;
+    if (restNow) StopTicking(Tick::Frame);
+  }
+  void Wake() { ResumeTicking(Tick::Frame); }
+  bool Awake() const { return Ticking(Tick::Frame); }
+  int frames = 0;
+  bool restNow = false;
+};
+
+TEST_F(SceneLifecycleTest, AComponentLeavesAHookUntilWokenWhateverItsEnabledStateMeanwhile) {
+  Resting* resting = nullptr;
+  LoadScene([&](Scene& scene) { resting = &scene.CreateObject("resting").AddComponent<Resting>(); });
+  SetSteps(0.02f, 0.02f);
+  StepFrames(2);
+  EXPECT_EQ(resting->frames, 2);
+
+  resting->restNow = true;
+  StepFrames(3);
+  EXPECT_EQ(resting->frames, 3) << "the call that stops is the last";
+  EXPECT_FALSE(resting->Awake());
+
+  // Enabling again does not bring the hook back.
+  resting->SetEnabled(false);
+  resting->SetEnabled(true);
+  StepFrames(2);
+  EXPECT_EQ(resting->frames, 3);
+
+  resting->restNow = false;
+  resting->Wake();
+  resting->Wake();  // a second wake adds no second entry
+  StepFrames(2);
+  EXPECT_EQ(resting->frames, 5);
+
+  // Woken while disabled, it ticks once enabled.
+  resting->restNow = true;
+  StepFrames(1);
+  resting->restNow = false;
+  resting->SetEnabled(false);
+  resting->Wake();
+  StepFrames(1);
+  EXPECT_EQ(resting->frames, 6);
+  resting->SetEnabled(true);
+  StepFrames(2);
+  EXPECT_EQ(resting->frames, 8);
+}
+
 TEST_F(SceneLifecycleTest, DestroyIsDeferredToFrameEndAndRefsTurnAbsentButReadable) {
   SceneObject* victim = nullptr;
   Recorder* recorder = nullptr;
