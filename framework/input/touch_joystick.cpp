@@ -116,7 +116,8 @@ void TouchJoystick::PlaceGraphic() {
   platform::RectTransform* root = joystick.Live();
   if (!root) return;
   const bool shown = down || keySteering_;
-  if (shown) {
+  // A headless scene draws nothing, so there the graphic is only shown and hidden, not placed.
+  if (shown && !GetScene().Headless()) {
     // Keys and a controller have no touch point: the graphic rests at its home spot.
     const Vec2 home(keyHome.x * static_cast<float>(platform::Screen::Width()),
                     keyHome.y * static_cast<float>(platform::Screen::Height()));

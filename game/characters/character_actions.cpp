@@ -80,8 +80,9 @@ void CharacterActions::OnFrame() {
 void CharacterActions::UpdateWateringSound() {
   // The player's jet hisses while it waters in play; checked before the phase test so the
   // hiss also stops on the frame the match ends.
-  const bool watering = LevelManager::IsPlaying() && jet && jet->ActiveJet() &&
-                        LevelManager::IsMainCharacter(platform::Ref<CharacterActions>(this));
+  const LevelManager* manager = LevelManager::Live();
+  const bool watering = manager && manager->gameState == LevelManager::GameState::Play && jet && jet->ActiveJet() &&
+                        manager->mainCharacter.Live() == this;
   if (watering == wateringSound) return;
   wateringSound = watering;
   SoundEvents::Raise(watering ? GameSound::WateringStart : GameSound::WateringStop);

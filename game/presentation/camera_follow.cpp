@@ -1,6 +1,7 @@
 #include "game/presentation/camera_follow.h"
 
 #include "platform/core/time.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 
@@ -46,6 +47,12 @@ void CameraFollow::OnStart() {
 }
 
 void CameraFollow::OnLateFrame() {
+  // Only drawing reads where the camera stands (steering reads its turn, which this leaves alone),
+  // and a headless scene draws nothing.
+  if (GetScene().Headless()) {
+    StopTicking(Tick::LateFrame);
+    return;
+  }
   if (!target) return;
   const float dt = platform::Time::DeltaTime();
   const platform::Vec3 offset(offsetX, offsetY, offsetZ);

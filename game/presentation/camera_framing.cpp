@@ -6,6 +6,7 @@
 #include "game/match/grid_generator.h"
 #include "game/presentation/camera_follow.h"
 #include "platform/render/components/camera.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 
@@ -63,6 +64,11 @@ Vec3 CameraFraming::FollowedPoint(const CameraFollow& follow) const {
 }
 
 void CameraFraming::OnLateFrame() {
+  // It only feeds the follow, which a headless scene leaves still.
+  if (GetScene().Headless()) {
+    StopTicking(Tick::LateFrame);
+    return;
+  }
   CameraFollow* follow = follow_.Of(GetSceneObject());
   const GridGenerator* board = GridGenerator::Live();
   if (!follow || !follow->target || !board || !board->Built()) return;

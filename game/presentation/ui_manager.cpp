@@ -161,6 +161,9 @@ void UIManager::WriteTimer() {
 }
 
 void UIManager::UpdateLeaderboard() {
+  // The rows are only read by eye (the ranking itself lives in the level manager); a headless
+  // scene shows nothing.
+  if (GetScene().Headless()) return;
   const LevelManager* manager = LevelManager::Live();
   if (!manager) return;
   const GridGenerator* board = GridGenerator::Live();

@@ -4,6 +4,7 @@
 
 #include "platform/assets/field_visitor.h"
 #include "platform/core/screen.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,11 @@ float EdgeShift(float anchor, float low, float high) { return low * (1.0f - anch
 }  // namespace
 
 void SafeAreaPlacement::Fields(FieldVisitor& visitor) { Field(visitor, "margin", margin); }
+
+void SafeAreaPlacement::OnFrame() {
+  Apply();
+  if (GetScene().Headless()) StopTicking(Tick::Frame);
+}
 
 void SafeAreaPlacement::Apply() {
   RectTransform* rect = rect_.Of(GetSceneObject());

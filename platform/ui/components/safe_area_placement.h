@@ -15,7 +15,8 @@ namespace platform {
 // canvas, plus a margin. An element anchored to the top moves down by the top inset, one anchored
 // to the left moves right by the left inset, and so on; a stretched element is shrunk on both
 // sides. Runs at creation, when enabled and every frame, so a resized window or rotated phone is
-// followed; a frame where nothing it reads has changed does no work.
+// followed; a frame where nothing it reads has changed does no work. A headless scene keeps the
+// screen it was loaded with and draws nothing, so there the placement of the first frame stays.
 class SafeAreaPlacement : public Component {
  public:
   static constexpr const char* kTypeName = "SafeAreaPlacement";
@@ -23,7 +24,7 @@ class SafeAreaPlacement : public Component {
   void Fields(FieldVisitor& visitor) override;
   void OnCreate() override { Apply(); }
   void OnEnable() override { Apply(); }
-  void OnFrame() override { Apply(); }
+  void OnFrame() override;
 
   // Places the element for the current screen and insets now.
   void Apply();

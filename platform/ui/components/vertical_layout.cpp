@@ -1,6 +1,7 @@
 #include "platform/ui/components/vertical_layout.h"
 
 #include "platform/assets/field_visitor.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/components/rect_transform.h"
 
@@ -9,6 +10,11 @@ namespace platform {
 void VerticalLayout::Fields(FieldVisitor& visitor) {
   Field(visitor, "spacing", spacing);
   Field(visitor, "paddingTop", paddingTop);
+}
+
+void VerticalLayout::OnLateFrame() {
+  Arrange();
+  if (GetScene().Headless()) StopTicking(Tick::LateFrame);
 }
 
 void VerticalLayout::Arrange() {

@@ -5,13 +5,15 @@
 namespace platform {
 
 // Stacks the RectTransforms of its active children from the top of its own rectangle downward, in
-// child order, each `spacing` units apart (a leaderboard's rows, a list of buttons).
+// child order, each `spacing` units apart (a leaderboard's rows, a list of buttons). A headless
+// scene draws nothing and hit-tests no rows, so there the list is arranged after the first frame
+// only.
 class VerticalLayout : public Component {
  public:
   static constexpr const char* kTypeName = "VerticalLayout";
   const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
-  void OnLateFrame() override { Arrange(); }
+  void OnLateFrame() override;
 
   // Places the children now (also done after every frame).
   void Arrange();

@@ -45,6 +45,7 @@ class CameraFramingScene : public ::testing::Test {
   void Play(const Shape& shape, float seconds) {
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+    setup.presentation = true;  // a headless game leaves the camera where the scene put it
     game_ = std::make_unique<app::HeadlessGame>(setup);
     game_->Loop().SetInputLatch({});
     platform::Screen::SetSize(shape.width, shape.height);
@@ -138,6 +139,7 @@ TEST_F(CameraFramingScene, NarrowScreensMoveTheCameraBackWideOnesKeepTheScenesDi
 Vec3 FramedOffsets(const std::function<void()>& early, const std::function<void()>& late) {
   app::HeadlessGame::Setup setup;
   setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+  setup.presentation = true;  // a headless game leaves the camera where the scene put it
   app::HeadlessGame game(setup);
   game.Loop().SetInputLatch({});
   platform::Screen::SetSize(1080, 1920);

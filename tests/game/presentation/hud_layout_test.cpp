@@ -120,6 +120,7 @@ class HudLayout : public ::testing::Test {
   void SetUp() override {
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
+    setup.presentation = true;  // a headless game keeps the layout of its first frame
     game_ = std::make_unique<app::HeadlessGame>(setup);
     game_->RunFrames(2);
     ui_ = UIManager::InstanceRef().Live();

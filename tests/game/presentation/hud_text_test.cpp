@@ -77,6 +77,7 @@ TEST(HudText, ReadsAsFormattedAfreshEveryStepThroughWholeMatches) {
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
     setup.seed = seed;
+    setup.presentation = true;  // a headless game shows no rows
     app::HeadlessGame game(setup);
     game.RunFrame();  // the board and the rows are built
     auto& watch = game.Scenes().ActiveScene()->CreateObject("hud text watch").AddComponent<HudTextWatch>();
