@@ -11,11 +11,22 @@
 
 #if defined(HEXGROVE_HAS_GL) && defined(HEXGROVE_HAS_EGL)
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include "bench/offscreen_target.h"
 
 namespace app {
 namespace {
+
+// CPU time of every thread of the process so far.
+double ProcessCpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 void BM_MatchFrameRender(benchmark::State& state) {
   bench_support::Offscreen& offscreen = bench_support::SharedOffscreen();
@@ -36,11 +47,15 @@ void BM_MatchFrameRender(benchmark::State& state) {
   platform::RenderFrame frame;
   const int width = bench_support::kOffscreenWidth;
   const int height = bench_support::kOffscreenHeight;
+  const double cpuBefore = ProcessCpuMilliseconds();
   for (auto _ : state) {
     view.Fill(*game.Scenes().ActiveScene(), width, height, frame);
     offscreen.renderer->Render(frame, offscreen.target->Target());
     glFinish();  // count the rasterising, not just the submission
   }
+  // The rasteriser's threads included: on a shared machine this moves less than the wall time.
+  state.counters["all_threads_cpu_ms"] =
+      (ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   const platform::RenderStats& stats = offscreen.renderer->LastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);

@@ -230,6 +230,7 @@ GlRenderer::SceneProgram& GlRenderer::Program(ProgramKind kind, int fogPlanes) {
   const char* name = "lit mesh";
   switch (kind) {
     case ProgramKind::Lit: break;
+    case ProgramKind::LitTwoSided: name = "two-sided lit mesh"; defines += "#define TWO_SIDED 1\n"; break;
     case ProgramKind::Flat: name = "flat mesh"; defines += "#define FLAT 1\n#define INFLATE 1\n"; break;
     case ProgramKind::Water: name = "water"; defines += "#define WATER 1\n"; break;
     case ProgramKind::Background: name = "background"; vertex = src::kFullscreenVertex; fragment = src::kBackgroundFragment; break;
@@ -489,17 +490,18 @@ void GlRenderer::Clear(const RenderFrame& frame) {
 void GlRenderer::DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack, const RenderFrame* litFrame) {
   // Opaque batches go in reverse mesh order: meshes registered later (what stands on the ground)
   // before the earlier ones under them, so the depth test spares their hidden pixels.
-  int boundVariant = -1;  // 0 = lit without fog planes, 1 = with them
+  // Culled meshes show only their front faces, so they take the program that shades only those.
+  int boundVariant = -1;  // bit 0: with the fog planes; bit 1: two-sided
   for (size_t k = 0; k < batches.size(); ++k) {
     const InstanceBatch& batch = batches[frontToBack ? batches.size() - 1 - k : k];
+    const GlMesh& mesh = *meshes_[batch.mesh];
     const bool withPlanes = batch.acrossPlanes || !shortcuts_;
-    const int variant = withPlanes ? 1 : 0;
+    const int variant = (withPlanes ? 1 : 0) | (mesh.DoubleSided() ? 2 : 0);
     if (litFrame && variant != boundVariant) {
-      UseSceneProgram(ProgramKind::Lit, *litFrame, withPlanes);
+      UseSceneProgram(mesh.DoubleSided() ? ProgramKind::LitTwoSided : ProgramKind::Lit, *litFrame, withPlanes);
       boundVariant = variant;
     }
     if (litFrame && withPlanes && constants_.fogPlaneCount > 0) ++stats_.fogPlaneBatches;
-    const GlMesh& mesh = *meshes_[batch.mesh];
     if (mesh.DoubleSided()) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     mesh.Bind();

@@ -64,7 +64,7 @@ class GlRenderer : public Renderer {
     std::unique_ptr<GlShader> shader;
     SceneUniforms uniforms{};
   };
-  enum class ProgramKind { Lit, Flat, Water, Background, Particle, Shadow, Sea, Count };
+  enum class ProgramKind { Lit, LitTwoSided, Flat, Water, Background, Particle, Shadow, Sea, Count };
   static constexpr int kProgramVariants = 5;  // 0 … 4 fog planes
   // What every scene program reads, gathered once per frame.
   struct FrameConstants {
@@ -89,7 +89,7 @@ class GlRenderer : public Renderer {
   void BuildBeamInstances(const RenderFrame& frame);
   void Clear(const RenderFrame& frame);
   // Draws with the current program, or, given `litFrame`, with the lit program, choosing per
-  // batch the variant with or without the fog planes.
+  // batch the variant with or without the fog planes, and one- or two-sided.
   void DrawBatches(std::span<const InstanceBatch> batches, bool frontToBack, const RenderFrame* litFrame = nullptr);
   void DrawBackground(const RenderFrame& frame);
   void DrawOutlines(const RenderFrame& frame);

@@ -8,8 +8,9 @@ inline constexpr int kMaxFogPlanes = 4;
 
 // Mesh vertex stage. Lit meshes get their light (ambient, diffuse and a highlight) and the
 // distance fog per vertex: the tiles are flat faces, where that is exact, and the fragment stage
-// is what the software rasteriser pays for. WATER keeps what the beam's fragments need; FLAT
-// needs nothing; INFLATE moves vertices out along the smoothed normals (the outline shell).
+// is what the software rasteriser pays for. TWO_SIDED shades the back of the faces too (meshes
+// drawn without culling); WATER keeps what the beam's fragments need; FLAT needs nothing;
+// INFLATE moves vertices out along the smoothed normals (the outline shell).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,7 +44,9 @@ out float vFogVisibility;
 #endif
 #if !defined(FLAT) && !defined(WATER)
 out vec3 vFront;  // shaded colour of the side the normal points out of
-out vec3 vBack;   // … and of the other side (double-sided meshes)
+#ifdef TWO_SIDED
+out vec3 vBack;   // … and of the other side
+#endif
 out float vAlpha;
 #endif
 
@@ -85,7 +88,9 @@ void main() {
   vec3 toCamera = normalize(uCameraPosition - worldPosition.xyz);
   vec3 base = aColor.rgb * aTint;
   vFront = Shade(n, base, toCamera, aParams.x, aParams.y);
+#ifdef TWO_SIDED
   vBack = Shade(-n, base, toCamera, aParams.x, aParams.y);
+#endif
   vAlpha = aColor.a;
 #endif
 }
@@ -140,7 +145,7 @@ vec4 ApplyFogPlanes(vec4 color, vec3 target, bool background) {
 }
 )";
 
-// Mesh fragment stage: lit by default, FLAT for a single colour (stencil mark, outline shell),
+// Mesh fragment stage: lit by default (TWO_SIDED for meshes drawn without culling), FLAT for a single colour (stencil mark, outline shell),
 // WATER for the falling beam.
 inline constexpr const char* kMeshFragment = R"(
 #if defined(WATER) || FOG_PLANES > 0
@@ -156,7 +161,9 @@ in float vFogVisibility;
 #endif
 #if !defined(FLAT) && !defined(WATER)
 in vec3 vFront;
+#ifdef TWO_SIDED
 in vec3 vBack;
+#endif
 in float vAlpha;
 #endif
 
@@ -179,7 +186,12 @@ void main() {
   vec3 color = vColor.rgb * (0.8 + 0.35 * streak) + vec3(0.25) * rim;
   vec4 result = vec4(mix(uFog.rgb, color, vFogVisibility), vColor.a * (0.55 + 0.45 * rim));
 #else
-  vec4 result = vec4(mix(uFog.rgb, gl_FrontFacing ? vFront : vBack, vFogVisibility), vAlpha);
+#ifdef TWO_SIDED
+  vec3 shaded = gl_FrontFacing ? vFront : vBack;
+#else
+  vec3 shaded = vFront;  // back faces are culled
+#endif
+  vec4 result = vec4(mix(uFog.rgb, shaded, vFogVisibility), vAlpha);
 #endif
 #if FOG_PLANES > 0
   result = ApplyFogPlanes(result, vWorldPosition, false);
