@@ -20,7 +20,14 @@ void SafeAreaPlacement::Fields(FieldVisitor& visitor) { Field(visitor, "margin",
 
 void SafeAreaPlacement::OnFrame() {
   Apply();
-  if (GetScene().Headless()) StopTicking(Tick::Frame);
+  if (GetScene().Headless()) {
+    StopTicking(Tick::Frame);
+    return;
+  }
+  Canvas* canvas = GetComponentInParent<Canvas>();
+  if (!canvas || !canvas->IsActiveAndEnabled()) return;
+  canvas->Watch(*this);
+  StopTicking(Tick::Frame);
 }
 
 void SafeAreaPlacement::Apply() {

@@ -14,8 +14,9 @@ namespace platform {
 // anchored position from the scene file) is measured from the safe area instead of the full
 // canvas, plus a margin. An element anchored to the top moves down by the top inset, one anchored
 // to the left moves right by the left inset, and so on; a stretched element is shrunk on both
-// sides. Runs at creation, when enabled and every frame, so a resized window or rotated phone is
-// followed; a frame where nothing it reads has changed does no work. A headless scene keeps the
+// sides. Runs at creation, when enabled and on its first frame; from then on its canvas watches
+// the screen for it and places it again on the frame a resized window or rotated phone changes
+// the screen (without an active canvas it checks every frame itself). A headless scene keeps the
 // screen it was loaded with and draws nothing, so there the placement of the first frame stays.
 class SafeAreaPlacement : public Component {
  public:
@@ -26,8 +27,11 @@ class SafeAreaPlacement : public Component {
   void OnEnable() override { Apply(); }
   void OnFrame() override;
 
-  // Places the element for the current screen and insets now.
+  // Places the element for the current screen and insets now; a call where nothing it reads has
+  // changed does no work.
   void Apply();
+  // Its canvas stopped watching the screen for it: it checks every frame itself again.
+  void Unwatched() { ResumeTicking(Tick::Frame); }
 
   float margin = 0.0f;  // canvas units kept clear inside the safe area on every side
 

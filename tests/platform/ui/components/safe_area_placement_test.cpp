@@ -8,6 +8,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/components/canvas.h"
 #include "platform/ui/components/rect_transform.h"
+#include "support/scene_fixture.h"
 
 namespace platform {
 namespace {
@@ -118,6 +119,73 @@ TEST_F(SafeAreaPlacementTest, PlacesAgainWhenAnythingItReadsChanges) {
     EXPECT_EQ(rect.anchoredPosition, twin.anchoredPosition) << c.name;
     EXPECT_EQ(rect.sizeDelta, twin.sizeDelta) << c.name;
   }
+}
+
+// In a running scene the elements rest after their first frame and their canvas places them
+// again on the frame the screen changes.
+class WatchedPlacementTest : public testing_support::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets({0.0f, 0.0f, 100.0f, 0.0f});
+    LoadScene([this](Scene& scene) {
+      SceneObject& root = scene.CreateObject("canvas");
+      canvas_ = &root.AddComponent<Canvas>();
+      for (RectTransform*& rect : rects_) {
+        SceneObject& element = scene.CreateObject("element", &root.GetTransform());
+        rect = &element.AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.5f, 1.0f);
+        rect->sizeDelta = Vec2(200.0f, 100.0f);
+        element.AddComponent<SafeAreaPlacement>();
+      }
+    });
+    StepFrames(2);
+  }
+  void TearDown() override { Screen::SetSafeAreaInsets({}); }
+
+  // Every element's top edge lies `inset` below the screen's top.
+  void ExpectTopsAt(float inset, const char* when) {
+    for (const RectTransform* rect : rects_) {
+      const Rect placed = rect->CanvasRect();
+      EXPECT_FLOAT_EQ(placed.min.y + placed.size.y, 1920.0f - inset) << when;
+    }
+  }
+
+  Canvas* canvas_ = nullptr;
+  RectTransform* rects_[2]{};
+};
+
+TEST_F(WatchedPlacementTest, ElementsRestUntilTheScreenChangesAndFollowItThatFrame) {
+  ExpectTopsAt(100.0f, "first frames");
+  // A resting element is not placed again while the screen stays: a move by other code stays.
+  rects_[0]->anchoredPosition.y = -50.0f;
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(rects_[0]->anchoredPosition.y, -50.0f);
+
+  Screen::SetSafeAreaInsets({0.0f, 0.0f, 40.0f, 0.0f});
+  StepFrames(1);
+  ExpectTopsAt(40.0f, "insets changed");
+  Screen::SetSize(540, 960);  // half the reference: canvas units stay, the inset counts double
+  StepFrames(1);
+  ExpectTopsAt(80.0f, "screen resized");
+}
+
+TEST_F(WatchedPlacementTest, AnInactiveCanvasHandsItsElementsBackToTheirOwnChecks) {
+  canvas_->SetEnabled(false);
+  Screen::SetSafeAreaInsets({0.0f, 0.0f, 40.0f, 0.0f});
+  StepFrames(1);
+  ExpectTopsAt(40.0f, "canvas disabled");
+
+  // Enabled again, it watches them once they have rested; an element removed meanwhile is passed over.
+  canvas_->SetEnabled(true);
+  StepFrames(2);
+  ActiveScene().Destroy(rects_[1]->GetSceneObject());
+  StepFrames(1);
+  Screen::SetSafeAreaInsets({0.0f, 0.0f, 10.0f, 0.0f});
+  StepFrames(1);
+  const Rect placed = rects_[0]->CanvasRect();
+  EXPECT_FLOAT_EQ(placed.min.y + placed.size.y, 1910.0f);
 }
 
 }  // namespace
