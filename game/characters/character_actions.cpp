@@ -1,6 +1,5 @@
 #include "game/characters/character_actions.h"
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -98,17 +97,18 @@ void CharacterActions::LookBelowNozzle() {
   const platform::Transform& nozzle =
       jet->FirePoint ? jet->FirePoint->GetTransform() : jet->GetTransform();
   const uint32_t masks[] = {gridLayerMask_, platform::Layers::kAllLayers};
-  std::optional<platform::RaycastHit> below[2];
-  platform::Physics::RaycastEach(PositionPastPlainAncestors(nozzle), platform::math::kDown,
-                                 platform::Physics::kInfinity, masks, below);
+  platform::RayHit below[2];
+  const uint32_t found = platform::Physics::RaycastEach(PositionPastPlainAncestors(nozzle),
+                                                        platform::math::kDown,
+                                                        platform::Physics::kInfinity, masks, below);
   // Watering the tile moves and toggles no collider, so both answers stay true for the second.
-  FindGridElement(below[0] ? &*below[0] : nullptr);
-  FindCharacter(below[1] ? &*below[1] : nullptr);
+  FindGridElement((found & 1u) ? &below[0] : nullptr);
+  FindCharacter((found & 2u) ? &below[1] : nullptr);
 }
 
-void CharacterActions::FindGridElement(const platform::RaycastHit* tileBelow) {
+void CharacterActions::FindGridElement(const platform::RayHit* tileBelow) {
   if (tileBelow) {
-    platform::SceneObject& hitObject = tileBelow->collider->GetSceneObject();
+    platform::SceneObject& hitObject = platform::Physics::ColliderOf(*tileBelow)->GetSceneObject();
     if (!currentGridElement) {
       currentGridElement = hitObject.GetComponent<GridElement>();
     } else if (&hitObject != &currentGridElement->GetSceneObject()) {
@@ -122,9 +122,9 @@ void CharacterActions::FindGridElement(const platform::RaycastHit* tileBelow) {
   if (currentGridElement) currentGridElement->CharacterWatering(*this);
 }
 
-void CharacterActions::FindCharacter(const platform::RaycastHit* anythingBelow) {
+void CharacterActions::FindCharacter(const platform::RayHit* anythingBelow) {
   if (!anythingBelow) return;
-  platform::SceneObject& hitObject = anythingBelow->collider->GetSceneObject();
+  platform::SceneObject& hitObject = platform::Physics::ColliderOf(*anythingBelow)->GetSceneObject();
   if (!MayBeCharacterRoot(hitObject)) return;
   const bool isCharacterRoot = hitObject.GetComponent<platform::CharacterCapsule>() ||
                                hitObject.GetComponent<OpponentStateManager>();

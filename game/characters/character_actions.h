@@ -15,7 +15,7 @@
 #include "platform/scene/transform.h"
 
 namespace platform {
-struct RaycastHit;
+struct RayHit;
 }
 
 namespace game {
@@ -96,8 +96,8 @@ class CharacterActions : public platform::Component {
   // Looks straight down from the nozzle once, for the tile and for anything at all below it.
   void LookBelowNozzle();
   // What lies below the nozzle on the grid layers and on any layer; null when nothing.
-  void FindGridElement(const platform::RaycastHit* tileBelow);
-  void FindCharacter(const platform::RaycastHit* anythingBelow);
+  void FindGridElement(const platform::RayHit* tileBelow);
+  void FindCharacter(const platform::RayHit* anythingBelow);
   // False when `object` has no component that could make it a character's root (the player's
   // capsule or a rival's mind), living or destroyed.
   static bool MayBeCharacterRoot(const platform::SceneObject& object);

@@ -83,6 +83,13 @@ class PhysicsWorld {
   static constexpr size_t kMaxRayMasks = 4;
   void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                    std::span<const uint32_t> layerMasks, std::span<std::optional<RayHit>> hits);
+  // The same two casts into plain slots, for callers that cast every frame: Raycast fills `hit`
+  // and says whether it found one; RaycastEach fills hits[i] for each mask that found something
+  // and returns those masks as bits (bit i for layerMasks[i]), leaving the other slots as they were.
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+               RayHit& hit);
+  uint32_t RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                       std::span<const uint32_t> layerMasks, std::span<RayHit> hits);
 
   // --- Character capsules ----------------------------------------------------------------
   void SetCharacterSettings(ColliderId capsule, const CharacterSettings& settings);
@@ -232,12 +239,17 @@ class PhysicsWorld {
                        size_t maskCount, size_t hitCount);
   // The casts behind RaycastEach, for a fixed number of masks so their loops unroll: the column
   // path for a ray straight up or down, else the grid walk. Each fills the slots of the masks
-  // that found something.
-  void CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
-                std::span<const uint32_t> layerMasks, std::optional<RayHit>* hits);
+  // that found something and returns them as bits.
+  uint32_t CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                    std::span<const uint32_t> layerMasks, RayHit* hits);
+  // CastN for the optional-slot RaycastEach: every slot is set or emptied.
   template <size_t N>
-  void CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
-             const uint32_t* layerMasks, std::optional<RayHit>* hits);
+  void CastIntoOptionals(const Vec3& origin, const Vec3& direction, float maxDistance,
+                         const uint32_t* layerMasks, std::optional<RayHit>* hits);
+  // `hitSlot(q)` gives the RayHit to fill for mask q.
+  template <size_t N, typename HitSlot>
+  uint32_t CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 const uint32_t* layerMasks, HitSlot hitSlot);
   template <size_t N>
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, RayNearest* nearest);
   template <size_t N>

@@ -22,6 +22,11 @@ bool IsFinite(const Vec3& v) {
   throw std::invalid_argument("physics: " + what);
 }
 
+// The slot of mask q in an array of plain hits, for CastN.
+auto SlotsOf(RayHit* hits) {
+  return [hits](size_t q) -> RayHit& { return hits[q]; };
+}
+
 bool OnLayer(uint32_t mask, int layer) { return (mask >> static_cast<uint32_t>(layer)) & 1u; }
 
 // Aabb::RayMeets for a ray without x or z motion (its inverse x and z are infinite), whose x
@@ -62,17 +67,45 @@ inline bool ColumnMeetsHeight(const Aabb& box, const Vec3& origin, float inverse
 std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
                                             float maxDistance, uint32_t layerMask) {
   std::optional<RayHit> hit;
-  RaycastEach(origin, direction, maxDistance, std::span<const uint32_t>(&layerMask, 1),
-              std::span<std::optional<RayHit>>(&hit, 1));
+  CheckRay(origin, direction, maxDistance, 1, 1);
+  CastN<1>(origin, direction, maxDistance, &layerMask,
+           [&hit](size_t) -> RayHit& { return hit.emplace(); });
   return hit;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           uint32_t layerMask, RayHit& hit) {
+  CheckRay(origin, direction, maxDistance, 1, 1);
+  return CastN<1>(origin, direction, maxDistance, &layerMask, SlotsOf(&hit)) != 0;
 }
 
 void PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                                std::span<const uint32_t> layerMasks,
                                std::span<std::optional<RayHit>> hits) {
   CheckRay(origin, direction, maxDistance, layerMasks.size(), hits.size());
-  for (std::optional<RayHit>& hit : hits) hit.reset();
-  CastEach(origin, direction, maxDistance, layerMasks, hits.data());
+  static_assert(kMaxRayMasks == 4, "one cast per number of masks below");
+  switch (layerMasks.size()) {
+    case 1: return CastIntoOptionals<1>(origin, direction, maxDistance, layerMasks.data(), hits.data());
+    case 2: return CastIntoOptionals<2>(origin, direction, maxDistance, layerMasks.data(), hits.data());
+    case 3: return CastIntoOptionals<3>(origin, direction, maxDistance, layerMasks.data(), hits.data());
+    case 4: return CastIntoOptionals<4>(origin, direction, maxDistance, layerMasks.data(), hits.data());
+    default: return;
+  }
+}
+
+template <size_t N>
+void PhysicsWorld::CastIntoOptionals(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     const uint32_t* layerMasks, std::optional<RayHit>* hits) {
+  for (size_t q = 0; q < N; ++q) hits[q].reset();
+  // Each hit is written where it stays: a copy made right after the writes would wait for them.
+  CastN<N>(origin, direction, maxDistance, layerMasks,
+           [hits](size_t q) -> RayHit& { return hits[q].emplace(); });
+}
+
+uint32_t PhysicsWorld::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   std::span<const uint32_t> layerMasks, std::span<RayHit> hits) {
+  CheckRay(origin, direction, maxDistance, layerMasks.size(), hits.size());
+  return CastEach(origin, direction, maxDistance, layerMasks, hits.data());
 }
 
 void PhysicsWorld::CheckRay(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -85,23 +118,23 @@ void PhysicsWorld::CheckRay(const Vec3& origin, const Vec3& direction, float max
   }
 }
 
-void PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
-                            std::span<const uint32_t> layerMasks, std::optional<RayHit>* hits) {
+uint32_t PhysicsWorld::CastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                std::span<const uint32_t> layerMasks, RayHit* hits) {
   static_assert(kMaxRayMasks == 4, "one cast per number of masks below");
   switch (layerMasks.size()) {
-    case 1: return CastN<1>(origin, direction, maxDistance, layerMasks.data(), hits);
-    case 2: return CastN<2>(origin, direction, maxDistance, layerMasks.data(), hits);
-    case 3: return CastN<3>(origin, direction, maxDistance, layerMasks.data(), hits);
-    case 4: return CastN<4>(origin, direction, maxDistance, layerMasks.data(), hits);
-    default: return;
+    case 1: return CastN<1>(origin, direction, maxDistance, layerMasks.data(), SlotsOf(hits));
+    case 2: return CastN<2>(origin, direction, maxDistance, layerMasks.data(), SlotsOf(hits));
+    case 3: return CastN<3>(origin, direction, maxDistance, layerMasks.data(), SlotsOf(hits));
+    case 4: return CastN<4>(origin, direction, maxDistance, layerMasks.data(), SlotsOf(hits));
+    default: return 0;
   }
 }
 
-template <size_t N>
-void PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
-                         const uint32_t* layerMasks, std::optional<RayHit>* hits) {
+template <size_t N, typename HitSlot>
+uint32_t PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDistance,
+                             const uint32_t* layerMasks, HitSlot hitSlot) {
   Vec3 unit;
-  if (!UnitOf(direction, unit)) return;
+  if (!UnitOf(direction, unit)) return 0;
   RayNearest nearest[N];
   for (size_t q = 0; q < N; ++q) {
     nearest[q].mask = layerMasks[q];
@@ -112,17 +145,20 @@ void PhysicsWorld::CastN(const Vec3& origin, const Vec3& direction, float maxDis
   } else {
     WalkRay<N>(origin, unit, maxDistance, nearest);
   }
+  uint32_t bits = 0;
   for (size_t q = 0; q < N; ++q) {
     const RayNearest& n = nearest[q];
     if (!n.found) continue;
+    bits |= 1u << q;
     const ColliderSlot& slot = colliders_[n.index];
-    RayHit& hit = hits[q].emplace();
+    RayHit& hit = hitSlot(q);
     hit.point = origin + unit * n.best;
     hit.normal = n.normal;
     hit.distance = n.best;
     hit.collider = ColliderId{n.index, slot.generation};
     hit.userData = slot.def.userData;
   }
+  return bits;
 }
 
 template <size_t N>

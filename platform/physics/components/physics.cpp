@@ -42,15 +42,10 @@ void ToSceneHit(const RayHit& hit, RaycastHit& out) {
   out.transform = out.collider ? &out.collider->GetTransform() : nullptr;
 }
 
-// The world's answers for N masks, as scene hits. Sized to the masks so that a one-mask cast
-// (most of them) has one result slot, not room for the most masks a cast may take.
-template <size_t N>
-void CastEach(PhysicsWorld& world, const Vec3& origin, const Vec3& direction, float maxDistance,
-              std::span<const uint32_t> layerMasks, std::span<std::optional<RaycastHit>> hits) {
-  std::optional<RayHit> found[N];
-  world.RaycastEach(origin, direction, maxDistance, layerMasks, found);
-  for (size_t i = 0; i < N; ++i) {
-    if (found[i]) ToSceneHit(*found[i], hits[i].emplace());
+void RequireSlotPerMask(std::span<const uint32_t> layerMasks, size_t hitCount) {
+  if (layerMasks.size() > PhysicsWorld::kMaxRayMasks || hitCount != layerMasks.size()) {
+    throw std::invalid_argument("Physics::RaycastEach: one hit slot per layer mask, at most " +
+                                std::to_string(PhysicsWorld::kMaxRayMasks) + " masks");
   }
 }
 
@@ -60,32 +55,34 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
                       uint32_t layerMask) {
   PhysicsWorld* world = QueryWorld(direction);
   if (!world) return false;
-  const std::optional<RayHit> found = world->Raycast(origin, direction, maxDistance, layerMask);
-  if (!found) return false;
-  ToSceneHit(*found, hit);
+  RayHit found;
+  if (!world->Raycast(origin, direction, maxDistance, layerMask, found)) return false;
+  ToSceneHit(found, hit);
   return true;
 }
 
 void Physics::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                           std::span<const uint32_t> layerMasks,
                           std::span<std::optional<RaycastHit>> hits) {
-  if (layerMasks.size() > PhysicsWorld::kMaxRayMasks || hits.size() != layerMasks.size()) {
-    throw std::invalid_argument("Physics::RaycastEach: one hit slot per layer mask, at most " +
-                                std::to_string(PhysicsWorld::kMaxRayMasks) + " masks");
-  }
-  for (std::optional<RaycastHit>& hit : hits) hit.reset();
-  PhysicsWorld* queried = QueryWorld(direction);
-  if (!queried) return;
-  PhysicsWorld& world = *queried;
-  static_assert(PhysicsWorld::kMaxRayMasks == 4, "one cast per number of masks below");
-  switch (layerMasks.size()) {
-    case 1: return CastEach<1>(world, origin, direction, maxDistance, layerMasks, hits);
-    case 2: return CastEach<2>(world, origin, direction, maxDistance, layerMasks, hits);
-    case 3: return CastEach<3>(world, origin, direction, maxDistance, layerMasks, hits);
-    case 4: return CastEach<4>(world, origin, direction, maxDistance, layerMasks, hits);
-    default: return;
+  RequireSlotPerMask(layerMasks, hits.size());
+  RayHit found[PhysicsWorld::kMaxRayMasks];
+  const uint32_t bits =
+      RaycastEach(origin, direction, maxDistance, layerMasks, std::span(found, layerMasks.size()));
+  for (size_t i = 0; i < hits.size(); ++i) {
+    hits[i].reset();
+    if ((bits >> i) & 1u) ToSceneHit(found[i], hits[i].emplace());
   }
 }
+
+uint32_t Physics::RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              std::span<const uint32_t> layerMasks, std::span<RayHit> hits) {
+  RequireSlotPerMask(layerMasks, hits.size());
+  PhysicsWorld* world = QueryWorld(direction);
+  if (!world) return 0;
+  return world->RaycastEach(origin, direction, maxDistance, layerMasks, hits);
+}
+
+Collider* Physics::ColliderOf(const RayHit& hit) { return PhysicsScene::FromUserData(hit.userData); }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask) {
   RaycastHit ignored;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/core/math.h"
+#include "platform/physics/ray_hit.h"
 #include "platform/scene/layers.h"
 
 namespace platform {
@@ -37,6 +38,12 @@ class Physics {
   static void RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
                           std::span<const uint32_t> layerMasks,
                           std::span<std::optional<RaycastHit>> hits);
+  // RaycastEach as the collision world answers it, for callers that cast every frame and use few
+  // of the hits: fills hits[i] for each mask that found something and returns those masks as
+  // bits (bit i for layerMasks[i]); ColliderOf names a hit's collider when it is wanted.
+  static uint32_t RaycastEach(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              std::span<const uint32_t> layerMasks, std::span<RayHit> hits);
+  static Collider* ColliderOf(const RayHit& hit);
   // Pushes every moved transform into the collision world now.
   static void SyncTransforms();
   // Makes room in `scene`'s collision world for `count` more colliders about to be made at once.

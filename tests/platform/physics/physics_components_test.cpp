@@ -82,11 +82,19 @@ TEST_F(PhysicsComponentsTest, RaycastEachAnswersEachMaskWithItsComponent) {
   EXPECT_EQ(hits[1]->collider, ball);
   EXPECT_EQ(hits[1]->transform, &ball->GetTransform());
   EXPECT_NEAR(hits[1]->distance, 2.5f, 1e-5f);
+  // The plain-slot form names the same colliders through their hits' user data.
+  RayHit plain[2];
+  ASSERT_EQ(Physics::RaycastEach({0.0f, 5.0f, 0.0f}, {0, -1, 0}, Physics::kInfinity, masks, plain),
+            0b11u);
+  EXPECT_EQ(Physics::ColliderOf(plain[0]), hits[0]->collider);
+  EXPECT_EQ(Physics::ColliderOf(plain[1]), ball);
+  EXPECT_EQ(plain[1].distance, hits[1]->distance);
 
   ball->GetTransform().SetPosition({3.0f, 2.0f, 0.0f});
   Physics::RaycastEach({0.0f, 5.0f, 0.0f}, {0, -1, 0}, 3.0f, masks, hits);
   EXPECT_FALSE(hits[0]);  // the floor lies 4.5 below, past the reach
   EXPECT_FALSE(hits[1]);
+  EXPECT_EQ(Physics::RaycastEach({0.0f, 5.0f, 0.0f}, {0, -1, 0}, 3.0f, masks, plain), 0u);
 }
 
 TEST_F(PhysicsComponentsTest, CapsuleRestsOnTilesAndIsStoppedByAWall) {

@@ -384,15 +384,23 @@ TEST(Raycast, RaycastEachAnswersEveryMaskAsTestingEveryColliderWould) {
     const auto& masks = maskSets[static_cast<size_t>(i) % std::size(maskSets)];
     std::optional<RayHit> together[3];
     world.RaycastEach(origin, direction, maxDistance, masks, together);
+    RayHit plain[3];
+    const uint32_t found = world.RaycastEach(origin, direction, maxDistance, masks, plain);
     for (size_t q = 0; q < 3; ++q) {
       SCOPED_TRACE(testing::Message() << "ray " << i << " mask " << q);
       const auto expected = NearestByTestingAll(world, ids, origin, direction, maxDistance, masks[q]);
       const auto alone = world.Raycast(origin, direction, maxDistance, masks[q]);
+      RayHit aloneInto;
+      const bool foundAlone = world.Raycast(origin, direction, maxDistance, masks[q], aloneInto);
       ASSERT_EQ(together[q].has_value(), expected.has_value());
       ASSERT_EQ(alone.has_value(), expected.has_value());
+      ASSERT_EQ(((found >> q) & 1u) != 0, expected.has_value());
+      ASSERT_EQ(foundAlone, expected.has_value());
       if (!expected) continue;
       ++hits;
-      for (const RayHit* hit : {static_cast<const RayHit*>(&*together[q]), &*alone}) {
+      for (const RayHit* hit : {static_cast<const RayHit*>(&*together[q]), &*alone,
+                                static_cast<const RayHit*>(&plain[q]),
+                                static_cast<const RayHit*>(&aloneInto)}) {
         EXPECT_EQ(hit->collider, expected->collider);
         EXPECT_EQ(hit->distance, expected->distance);
         EXPECT_EQ(hit->point, expected->point);
@@ -411,6 +419,12 @@ TEST(Raycast, RaycastEachRejectsTooManyMasksOrMismatchedSlots) {
                std::invalid_argument);
   EXPECT_THROW(world.RaycastEach(Vec3{0.0f}, math::kDown, 1.0f, std::span(five, 2),
                                  std::span(slots, 3)),
+               std::invalid_argument);
+  RayHit plain[5];
+  EXPECT_THROW(world.RaycastEach(Vec3{0.0f}, math::kDown, 1.0f, five, plain),
+               std::invalid_argument);
+  EXPECT_THROW(world.RaycastEach(Vec3{0.0f}, math::kDown, 1.0f, std::span(five, 2),
+                                 std::span(plain, 1)),
                std::invalid_argument);
 }
 
