@@ -39,6 +39,7 @@ void BM_MatchFrameRender(benchmark::State& state) {
   HeadlessGame::Setup setup;
   setup.assetFolder = GameSetup::DefaultAssetFolder();
   setup.seed = 3;
+  setup.presentation = true;  // the scene as a drawing front end has it: camera follow, dressing, HUD
   setup.overrides.level = static_cast<int>(state.range(0));
   HeadlessGame game(setup);
   game.RunFrames(20 * 60);
