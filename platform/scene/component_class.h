@@ -30,6 +30,16 @@ class ComponentClass {
     return Learn<T>(component);
   }
 
+  // Whether `component` is one of Ts (a T for some T among them). One table serves the whole
+  // list, so a caller asking about several classes reads one entry per component, not one each.
+  template <typename... Ts>
+  static bool IsOneOf(Component& component) {
+    const std::vector<uint8_t>& known = known_<OneOf<std::remove_cv_t<Ts>...>>;
+    const uint32_t number = component.classNumber_;
+    if (number < known.size() && known[number] != kUnknown) return known[number] == kIsA;
+    return LearnOneOf<Ts...>(component);
+  }
+
   // The tick hooks class T may use: those it (or a base between it and Component) overrides.
   // A hook named through T that is still Component's own is not overridden; an override that is
   // not public cannot be named from here and counts as used.
@@ -90,6 +100,20 @@ class ComponentClass {
     if (known.size() <= number) known.resize(number + 1, kUnknown);
     known[number] = typed ? kIsA : kIsNot;
     return typed;
+  }
+
+  // Names the table of a list of classes asked about together.
+  template <typename... Ts>
+  struct OneOf {};
+
+  template <typename... Ts>
+  static bool LearnOneOf(Component& component) {
+    const bool isOne = ((As<Ts>(component) != nullptr) || ...);
+    const uint32_t number = NumberOf(component);
+    std::vector<uint8_t>& known = known_<OneOf<std::remove_cv_t<Ts>...>>;
+    if (known.size() <= number) known.resize(number + 1, kUnknown);
+    known[number] = isOne ? kIsA : kIsNot;
+    return isOne;
   }
 
   template <typename T>

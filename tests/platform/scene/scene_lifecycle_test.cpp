@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/object_recycler.h"
@@ -272,6 +273,36 @@ TEST_F(SceneLifecycleTest, OnlyOverriddenTickHooksCountAsUsedAndAllOfThemTick) {
   StepFrames(3);
   EXPECT_EQ(inherits->frames, 3);
   EXPECT_EQ(hidden->lateFrames, 3);
+}
+
+// A list of classes counts a component that is any of them, through base classes too, and keeps
+// its answers apart from those of other lists and of single classes; asked again (from the
+// learned table) it answers the same.
+TEST(ComponentClassQuery, IsOneOfCountsAnyListedClassOrItsDerivedClasses) {
+  NoTicks none;
+  FrameOnly frameOnly;
+  InheritsFrame inherits;
+  HiddenLateFrame hidden;
+  struct Case {
+    Component* component;
+    bool frameOrHidden;
+    bool hiddenOnly;
+  };
+  const Case cases[] = {
+      {&none, false, false},
+      {&frameOnly, true, false},
+      {&inherits, true, false},
+      {&hidden, true, true},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " " << typeid(*c.component).name());
+      EXPECT_EQ((ComponentClass::IsOneOf<FrameOnly, HiddenLateFrame>(*c.component)), c.frameOrHidden);
+      EXPECT_EQ(ComponentClass::IsOneOf<HiddenLateFrame>(*c.component), c.hiddenOnly);
+      EXPECT_EQ(ComponentClass::As<FrameOnly>(*c.component) != nullptr,
+                c.frameOrHidden && !c.hiddenOnly);
+    }
+  }
 }
 
 // Ticks OnFrame until told to rest, and leaves the list from inside its own hook.
