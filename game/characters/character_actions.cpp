@@ -136,8 +136,7 @@ bool CharacterActions::MayBeCharacterRoot(const platform::SceneObject& object) {
   // One pass over all of the components, destroyed ones too, for both kinds of root: most
   // objects below a nozzle are tiles, which have neither.
   for (const auto& component : object.Components()) {
-    if (platform::ComponentClass::As<platform::CharacterCapsule>(*component) ||
-        platform::ComponentClass::As<OpponentStateManager>(*component)) {
+    if (platform::ComponentClass::IsOneOf<platform::CharacterCapsule, OpponentStateManager>(*component)) {
       return true;
     }
   }
