@@ -1,8 +1,10 @@
 #include "platform/physics/uniform_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -26,10 +28,49 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
   // an ended one's storage) refills them without allocating. Runs are laid out at the first
   // insert, from what was counted by then.
   cells_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), CellRun{});
+  LayEdges(edgesX_, minX_, maxX_, cellsX_);
+  LayEdges(edgesZ_, minZ_, maxZ_, cellsZ_);
   items_.clear();
   laidOut_ = false;
   outside_.clear();
   outside_.reserve(kOutsideHeadroom + 1);
+}
+
+namespace {
+
+// Floats in order as unsigned integers, and back: the search below halves ranges of floats.
+uint32_t OrderKey(float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+float FromOrderKey(uint32_t key) {
+  return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key);
+}
+
+}  // namespace
+
+void UniformGrid::LayEdges(std::vector<float>& edges, float gridMin, float gridMax,
+                           int count) const {
+  const auto cell = [&](float value) { return CellOf((value - gridMin) / cellSize_, count); };
+  edges.resize(static_cast<size_t>(count) + 1);
+  edges[0] = gridMin;
+  for (int i = 1; i < count; ++i) {
+    // Cells grow with the value, so the least value of cell i is found by halving the floats
+    // between one below it (the grid's start, or where the edge would lie without rounding)
+    // and one in it or past it (likewise the grid's end).
+    uint32_t below = OrderKey(gridMin);
+    uint32_t above = OrderKey(gridMax);
+    const float guess = gridMin + static_cast<float>(i) * cellSize_;
+    if (guess > gridMin && guess < gridMax) {
+      (cell(guess) >= i ? above : below) = OrderKey(guess);
+    }
+    while (above - below > 1) {
+      const uint32_t middle = below + (above - below) / 2;
+      (cell(FromOrderKey(middle)) >= i ? above : below) = middle;
+    }
+    edges[static_cast<size_t>(i)] = FromOrderKey(above);
+  }
+  edges[static_cast<size_t>(count)] = std::nextafter(gridMax, INFINITY);
 }
 
 void UniformGrid::Count(const Aabb& bounds) {
@@ -64,13 +105,16 @@ UniformGrid::Storage UniformGrid::TakeCells() {
   maxZ_ = minZ_ - 1.0f;
   outside_.clear();
   laidOut_ = false;
-  return Storage{std::exchange(cells_, {}), std::exchange(items_, {})};
+  return Storage{std::exchange(cells_, {}), std::exchange(items_, {}), std::exchange(edgesX_, {}),
+                 std::exchange(edgesZ_, {})};
 }
 
 void UniformGrid::AdoptCells(Storage storage) {
   if (!cells_.empty() || !items_.empty()) return;
   cells_ = std::move(storage.cells);
   items_ = std::move(storage.items);
+  edgesX_ = std::move(storage.edgesX);
+  edgesZ_ = std::move(storage.edgesZ);
 }
 
 bool UniformGrid::Covers(const Aabb& bounds) const {
@@ -160,6 +204,8 @@ void UniformGrid::Remove(uint32_t item, const CellRange& range) {
 
 UniformGrid::CellRange UniformGrid::Update(uint32_t item, const CellRange& range,
                                            const Aabb& bounds) {
+  // Most moves stay in the cells they were in: told by comparisons alone.
+  if (!range.outside && StaysIn(range, bounds)) return range;
   const CellRange next = RangeOf(bounds);
   if (next == range) return range;
   Remove(item, range);

@@ -41,6 +41,8 @@ class UniformGrid {
   struct Storage {
     std::vector<CellRun> cells;
     std::vector<uint32_t> items;
+    std::vector<float> edgesX;
+    std::vector<float> edgesZ;
   };
 
   // Lays an empty grid over the xz extent of `region`, with cells of at least `cellSize`,
@@ -100,6 +102,19 @@ class UniformGrid {
 
  private:
   CellRange RangeOf(const Aabb& bounds) const;
+  // Whether RangeOf(bounds) is `range`, told from the cell edges without a division.
+  bool StaysIn(const CellRange& range, const Aabb& bounds) const {
+    const auto within = [](const std::vector<float>& edges, int cell, float value) {
+      return edges[static_cast<size_t>(cell)] <= value &&
+             value < edges[static_cast<size_t>(cell) + 1];
+    };
+    return within(edgesX_, range.x0, bounds.min.x) && within(edgesX_, range.x1, bounds.max.x) &&
+           within(edgesZ_, range.z0, bounds.min.z) && within(edgesZ_, range.z1, bounds.max.z);
+  }
+  // Edge i of `count` cells from `gridMin`: the least value whose cell (by CellOf) is i or more;
+  // edge 0 is the grid's start and the last edge lies just past its end, so that a value lies
+  // in cell i of a covered range exactly when edge i <= value < edge i + 1.
+  void LayEdges(std::vector<float>& edges, float gridMin, float gridMax, int count) const;
   int CellX(float x) const { return CellOf((x - minX_) / cellSize_, cellsX_); }
   int CellZ(float z) const { return CellOf((z - minZ_) / cellSize_, cellsZ_); }
   // floor(cells) clamped to 0..count − 1, without the library floor call: truncation is floor
@@ -127,6 +142,7 @@ class UniformGrid {
   bool laidOut_ = false;  // the runs are placed: counting is over
   std::vector<CellRun> cells_;
   std::vector<uint32_t> items_;  // every cell's run
+  std::vector<float> edgesX_, edgesZ_;  // see LayEdges
   std::vector<uint32_t> outside_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -91,6 +92,64 @@ TEST(UniformGrid, CrowdedCellsKeepTheirItemsAndTheirNeighbours) {
     std::erase_if(expected, [](uint32_t i) { return i % 2 == 0; });
     EXPECT_EQ(SortedNear(grid, crowded), expected);
     EXPECT_EQ(SortedNear(grid, left), std::vector<uint32_t>{100});
+  }
+}
+
+// A move tells whether an item stays in its cells by comparing against the cell edges instead
+// of dividing: at values a few steps of float precision either side of every edge, and past
+// the grid's ends, it must file the item in exactly the cells a fresh insert would.
+TEST(UniformGrid, MovesNearCellEdgesLandWhereAFreshInsertWould) {
+  struct Case {
+    const char* name;
+    Aabb region;
+    float cellSize;
+  };
+  const Case cases[] = {
+      // Not a power of two, so the edges round.
+      {"rounding edges", Aabb{Vec3{-3.3f, 0.0f, 1.7f}, Vec3{9.1f, 1.0f, 12.2f}}, 0.7f},
+      // An edge at 0, where floats are densest.
+      {"edge at zero", Aabb{Vec3{-6.0f, 0.0f, -4.0f}, Vec3{6.0f, 1.0f, 4.0f}}, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniformGrid grid;
+    grid.Reset(c.region, c.cellSize);
+    const auto valuesNearEdges = [](float start, float size, int cells) {
+      std::vector<float> values;
+      for (int i = 0; i <= cells; ++i) {
+        float value = start + static_cast<float>(i) * size;
+        for (int k = 0; k < 3; ++k) value = std::nextafter(value, -INFINITY);
+        for (int k = 0; k < 6; ++k) {
+          values.push_back(value);
+          value = std::nextafter(value, INFINITY);
+        }
+      }
+      return values;
+    };
+    const std::vector<float> xs = valuesNearEdges(grid.MinX(), grid.CellSize(), grid.CellsX());
+    const std::vector<float> zs = valuesNearEdges(grid.MinZ(), grid.CellSize(), grid.CellsZ());
+    UniformGrid::CellRange range = grid.Insert(1, CellBox(0.0f, 2.0f));
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const float z = zs[(i * 7) % zs.size()];
+      // A point, then a box from it to a later edge value: both ends are tested either way.
+      const Aabb boxes[] = {Aabb{Vec3{xs[i], 0.0f, z}, Vec3{xs[i], 1.0f, z}},
+                            Aabb{Vec3{xs[i], 0.0f, z},
+                                 Vec3{xs[(i + 5) % xs.size()], 1.0f, zs[(i * 7 + 9) % zs.size()]}}};
+      for (const Aabb& box : boxes) {
+        if (box.max.x < box.min.x || box.max.z < box.min.z) continue;
+        UniformGrid fresh;
+        fresh.Reset(c.region, c.cellSize);
+        const UniformGrid::CellRange expected = fresh.Insert(1, box);
+        range = grid.Update(1, range, box);
+        ASSERT_EQ(range, expected)
+            << "x " << box.min.x << ".." << box.max.x << " z " << box.min.z << ".." << box.max.z;
+        // Listed once in each of its cells (or once outside), and nowhere else near.
+        const size_t listings = range.outside ? 1
+                                              : static_cast<size_t>(range.x1 - range.x0 + 1) *
+                                                    (range.z1 - range.z0 + 1);
+        EXPECT_EQ(SortedNear(grid, box), std::vector<uint32_t>(listings, 1));
+      }
+    }
   }
 }
 
