@@ -252,8 +252,9 @@ class PhysicsWorld {
                  const uint32_t* layerMasks, HitSlot hitSlot);
   template <size_t N>
   void WalkRay(const Vec3& origin, const Vec3& unit, float maxDistance, RayNearest* nearest);
+  // Kept inside each cast that calls it: a call of its own costs a lone column ray about a tenth.
   template <size_t N>
-  void CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* nearest);
+  [[gnu::always_inline]] inline void CastColumn(const Vec3& origin, const Vec3& unit, RayNearest* nearest);
   // Tests the colliders of `items` that a vertical ray through `origin` may meet against it;
   // `inverseY` is 1 / unit.y.
   template <size_t N>
