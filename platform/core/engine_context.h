@@ -37,8 +37,9 @@ class SceneManager;
 // Tests and embedders make a fresh one current with ScopedEngineContext.
 class EngineContext {
  public:
-  // The parts that modules above core keep here, one slot each.
-  enum class PartSlot : uint8_t { Input, Types, Cameras, Framework, LeftOverCopies, LeftOverGrids, LeftOverNames, LeftOverTickLists, Count };
+  // The parts that modules above core keep here, one slot each. The transform caches come first,
+  // so they outlast the parts that may still hold scene objects.
+  enum class PartSlot : uint8_t { TransformCaches, Input, Types, Cameras, Framework, LeftOverCopies, LeftOverGrids, LeftOverNames, LeftOverTickLists, Count };
 
 #if HEXGROVE_CONSTANT_DEFAULT_CONTEXT
   constexpr EngineContext() = default;

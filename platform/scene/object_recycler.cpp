@@ -53,6 +53,8 @@ void ObjectRecycler::TakeBack(Scene& scene, std::span<SceneObject* const> object
 void ObjectRecycler::MoveIntoStorage(std::unique_ptr<SceneObject> object, RecycledCopy& into) {
   object->handle_ = {};
   object->transform_.handle_ = {};
+  // Parked storage may outlive the scene; its cache entries serve other transforms meanwhile.
+  object->transform_.ReleaseCaches();
   for (auto& component : object->components_) {
     component->handle_ = {};
     into.components.push_back(std::move(component));

@@ -48,8 +48,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
       localRotation_ = worldRotation;
       localScale_ = worldScale;
     }
-    localMatrixDirty_ = true;
   }
+  // Also when the local values stay: a kept world matrix no longer is parent * local.
+  localMatrixDirty_ = true;
   MarkDirty();
   GetSceneObject().RefreshActive();
 }
@@ -85,36 +86,71 @@ void Transform::ForgetMarkedAncestors() const {
   }
 }
 
-const Mat4& Transform::LocalMatrix() const {
-  if (localMatrixDirty_) {
-    // Kept as the product of three matrices: a matrix built straight from the three values, made
-    // to match this product bit for bit (signed zeros included), measured slower than the product.
-    localMatrix_ = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                   glm::scale(Mat4(1.0f), localScale_);
-    localMatrixDirty_ = false;
-  }
-  return localMatrix_;
+Mat4 Transform::BuildLocalMatrix() const {
+  // Kept as the product of three matrices: a matrix built straight from the three values, made
+  // to match this product bit for bit (signed zeros included), measured slower than the product.
+  return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Mat4(1.0f), localScale_);
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
+const Mat4& Transform::BuildLocalMatrixInto(TransformCaches::World& world, Mat4& scratch) const {
+  // Most transforms are built once after their local values change and keep no local matrix. A
+  // rebuild of unchanged local values (a parent moved) starts keeping it.
+  if (!world.localMatrix && !localMatrixDirty_) world.localMatrix = TransformCaches::Current().localMatrices.Take();
+  localMatrixDirty_ = false;
+  Mat4& local = world.localMatrix ? *world.localMatrix : scratch;
+  local = BuildLocalMatrix();
+  return local;
+}
+
+Vec4 Transform::FreshLocalColumn() const {
+  TransformCaches::World& world = WorldEntry();
+  if (world.localMatrix) return BuildLocalMatrixInto(world, *world.localMatrix)[3];
+  const bool keepsFromNowOn = !localMatrixDirty_;
+  if (!keepsFromNowOn) {
+    localMatrixDirty_ = false;
+    return BuildLocalMatrix()[3];
+  }
+  world.localMatrix = TransformCaches::Current().localMatrices.Take();
+  return BuildLocalMatrixInto(world, *world.localMatrix)[3];
+}
+
+void Transform::ReleaseCaches() {
+  if (!world_) return;
+  TransformCaches& caches = TransformCaches::Current();
+  if (world_->localMatrix) caches.localMatrices.Give(world_->localMatrix);
+  caches.worlds.Give(world_);
+  world_ = nullptr;
+  localMatrixDirty_ = true;
+  worldDirty_ = true;
+  worldRotationDirty_ = true;
+}
+
+void Transform::RebuildWorld() const {
   // Ancestors still marked wholly dirty are world-dirty too, so the parent chain below rebuilds
   // (and unmarks) each of them.
   subtreeDirty_ = false;
-  localToWorld_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  TransformCaches::World& world = WorldEntry();
+  if (!parent_) {
+    // A root's world matrix is its local matrix, so it is rebuilt only when the values change.
+    if (localMatrixDirty_) {
+      world.localToWorld = BuildLocalMatrix();
+      localMatrixDirty_ = false;
+    }
+  } else {
+    const Mat4& parentWorld = parent_->LocalToWorld();
+    // Without a kept local matrix the world matrix holds the local one until the product.
+    const Mat4& local = LocalMatrix(world, world.localToWorld);
+    world.localToWorld = parentWorld * local;
+  }
   worldDirty_ = false;
 }
 
 void Transform::UpdateWorldRotation() const {
   // A root parent answers without unmarking itself, so the marks above are cleared here.
   ForgetSubtreeDirty();
-  worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+  WorldEntry().rotation = glm::normalize(parent_->Rotation() * localRotation_);
   worldRotationDirty_ = false;
-}
-
-const Mat4& Transform::LocalToWorld() const {
-  UpdateWorld();
-  return localToWorld_;
 }
 
 namespace {
@@ -128,17 +164,17 @@ Vec4 ProductColumn(const Mat4& parent, const Vec4& column) {
 
 }  // namespace
 
-Vec3 Transform::Position() const {
-  if (!parent_) return localPosition_;
-  if (!worldDirty_) return Vec3(localToWorld_[3]);
+Vec3 Transform::ComposedPosition() const {
   // Only the translation column of the world matrix; the rest waits for a reader that needs it.
-  return Vec3(ProductColumn(parent_->LocalToWorld(), LocalMatrix()[3]));
+  const TransformCaches::World& world = WorldEntry();
+  const Vec4 local = world.localMatrix && !localMatrixDirty_ ? (*world.localMatrix)[3] : FreshLocalColumn();
+  return Vec3(ProductColumn(parent_->LocalToWorld(), local));
 }
 
 Quat Transform::Rotation() const {
   if (!parent_) return localRotation_;
   if (worldRotationDirty_) UpdateWorldRotation();
-  return worldRotation_;
+  return world_->rotation;
 }
 
 Vec3 Transform::LossyScale() const {

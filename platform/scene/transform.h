@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/transform_caches.h"
 
 namespace platform {
 
@@ -12,6 +13,10 @@ namespace platform {
 class Transform : public Component {
  public:
   static constexpr const char* kTypeName = "Transform";
+  Transform() = default;
+  ~Transform() override {
+    if (world_) ReleaseCaches();
+  }
   const char* TypeName() const override { return kTypeName; }
 
   Transform* Parent() const { return parent_; }
@@ -34,7 +39,11 @@ class Transform : public Component {
   void SetLocalScale(const Vec3& scale);
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEulerDegrees(degrees)); }
 
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (!parent_) return localPosition_;
+    if (!worldDirty_) return Vec3(world_->localToWorld[3]);
+    return ComposedPosition();
+  }
   Quat Rotation() const;
   Vec3 EulerAngles() const { return math::ToEulerDegrees(Rotation()); }
   Vec3 LossyScale() const;
@@ -47,7 +56,10 @@ class Transform : public Component {
   Vec3 Right() const { return Rotation() * math::kRight; }
   Vec3 Up() const { return Rotation() * math::kUp; }
 
-  const Mat4& LocalToWorld() const;
+  const Mat4& LocalToWorld() const {
+    UpdateWorld();
+    return world_->localToWorld;
+  }
   Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -83,13 +95,36 @@ class Transform : public Component {
     if (subtreeDirty_) ForgetMarkedAncestors();
   }
   void ForgetMarkedAncestors() const;
-  const Mat4& LocalMatrix() const;
-  void UpdateWorld() const;
+  Mat4 BuildLocalMatrix() const;
+  // The local matrix of a child: the one kept in `world`, or built (into `scratch` unless
+  // `world` keeps it from now on).
+  const Mat4& LocalMatrix(TransformCaches::World& world, Mat4& scratch) const {
+    if (world.localMatrix && !localMatrixDirty_) return *world.localMatrix;
+    return BuildLocalMatrixInto(world, scratch);
+  }
+  const Mat4& BuildLocalMatrixInto(TransformCaches::World& world, Mat4& scratch) const;
+  // The last column of a child's local matrix when none is kept up to date, under the same
+  // keeping rule.
+  Vec4 FreshLocalColumn() const;
+  TransformCaches::World& WorldEntry() const {
+    if (!world_) [[unlikely]] world_ = TransformCaches::Current().worlds.Take();
+    return *world_;
+  }
+  // Gives the cache entries back (a transform parked for reuse or destroyed); the world values
+  // are rebuilt at their next read.
+  void ReleaseCaches();
+  void UpdateWorld() const {
+    if (worldDirty_) RebuildWorld();
+  }
+  void RebuildWorld() const;
+  // A child's world position while its world matrix is out of date.
+  Vec3 ComposedPosition() const;
   void UpdateWorldRotation() const;
   void DetachFromParent();
 
   // The fields that moves, dirty marks and position reads touch come first, so that those
   // mostly meet one cache line of the transform.
+  // The local values changed since the local matrix was last built.
   mutable bool localMatrixDirty_ = true;
   // The world matrix and the world rotation are rebuilt apart: position reads need no rotation.
   mutable bool worldDirty_ = true;
@@ -104,12 +139,9 @@ class Transform : public Component {
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = math::Identity();
   Vec3 localScale_{1.0f};
-
-  mutable Mat4 localToWorld_{1.0f};
-  // translate * rotate * scale of the local values, kept while they stay the same: a moving
-  // parent rebuilds only the product below, not every child's own matrix.
-  mutable Mat4 localMatrix_{1.0f};
-  mutable Quat worldRotation_ = math::Identity();
+  // World matrix and rotation (and, for a child a moving parent rebuilds, its local matrix), taken
+  // at the first read that builds them: most transforms of a big board are never read that way.
+  mutable TransformCaches::World* world_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "platform/scene/scene.h"
@@ -123,10 +124,47 @@ TEST_F(TransformDirtyTest, ReadsGiveTheBitsOfTheWorldMatrixBuiltFromScratch) {
     EXPECT_TRUE(SameBits(position, Vec3(FreshLocalToWorld(*leaf)[3])));
     EXPECT_TRUE(SameBits(leaf->LocalToWorld(), FreshLocalToWorld(*leaf)));
     EXPECT_TRUE(SameBits(leaf->Position(), position));
-    // Only the root moves: the cached local matrices below must still be the right ones.
-    root->SetLocalPosition(root->LocalPosition() + Vec3(0.5f, -0.25f, 0.125f));
-    EXPECT_TRUE(SameBits(leaf->Position(), Vec3(FreshLocalToWorld(*leaf)[3])));
-    EXPECT_TRUE(SameBits(middle->LocalToWorld(), FreshLocalToWorld(*middle)));
+    // Only the root moves, twice: from the second rebuild on the nodes below keep their local
+    // matrices, which must still be the right ones (and be rebuilt at the next local change).
+    for (int move = 0; move < 2; ++move) {
+      root->SetLocalPosition(root->LocalPosition() + Vec3(0.5f, -0.25f, 0.125f));
+      EXPECT_TRUE(SameBits(leaf->Position(), Vec3(FreshLocalToWorld(*leaf)[3])));
+      EXPECT_TRUE(SameBits(middle->LocalToWorld(), FreshLocalToWorld(*middle)));
+      EXPECT_TRUE(SameBits(leaf->LocalToWorld(), FreshLocalToWorld(*leaf)));
+    }
+  }
+}
+
+TEST_F(TransformDirtyTest, PositionReadsKeepTheMatrixBitsForExtremeLocalValues) {
+  // A child's position is read from its local matrix's last column, built or kept; zeros,
+  // non-finite coordinates and huge rotations must match the matrix built from scratch, on the
+  // first read and on the parent's next move.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vec3 position;
+    Quat rotation;
+  };
+  const Case cases[] = {
+      {"plain", {1.5f, -2.0f, 3.25f}, math::FromEulerDegrees({10, 20, 30})},
+      {"negative zero beside a negative", {-0.0f, -1.0f, 2.0f}, math::FromEulerDegrees({0, 90, 0})},
+      {"all zeros", {0.0f, -0.0f, 0.0f}, math::Identity()},
+      {"infinite", {inf, 1.0f, 2.0f}, math::Identity()},
+      {"infinite beside a zero", {0.0f, -inf, 2.0f}, math::Identity()},
+      {"not a number", {nan, 1.0f, 2.0f}, math::Identity()},
+      {"huge rotation", {1.0f, 2.0f, 3.0f}, Quat(1e20f, 0.0f, 1e20f, 0.0f)},
+      {"rotation not a number", {1.0f, 2.0f, 3.0f}, Quat(nan, 0.0f, 0.0f, 1.0f)},
+  };
+  middle->SetLocalEulerAngles({0, -30, 5});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    leaf->SetLocalPosition(c.position);
+    leaf->SetLocalRotation(c.rotation);
+    for (int move = 0; move < 3; ++move) {
+      root->SetLocalPosition({0.25f * static_cast<float>(move), 0.0f, 0.0f});
+      EXPECT_TRUE(SameBits(leaf->Position(), Vec3(FreshLocalToWorld(*leaf)[3])));
+    }
   }
 }
 
@@ -146,6 +184,8 @@ TEST_F(TransformDirtyTest, EveryKindOfLocalChangeAfterAReadIsSeen) {
       {"new parent keeping the world pose", [](Transform& m, Transform& o) { m.SetParent(&o, true); }},
       {"new parent keeping the local values", [](Transform& m, Transform& o) { m.SetParent(&o, false); }},
       {"back to the root", [](Transform& m, Transform&) { m.SetParent(nullptr, true); }},
+      {"a parent again", [](Transform& m, Transform& o) { m.SetParent(&o, false); }},
+      {"back to the root keeping the local values", [](Transform& m, Transform&) { m.SetParent(nullptr, false); }},
   };
   root->SetLocalEulerAngles({0, -45, 0});
   for (const Change& change : changes) {
