@@ -1,10 +1,10 @@
 #include "platform/physics/uniform_grid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -39,12 +39,17 @@ void UniformGrid::Reset(const Aabb& region, float cellSize) {
 namespace {
 
 // Floats in order as unsigned integers, and back: the search below halves ranges of floats.
+// (memcpy rather than std::bit_cast: the browser build's standard library lacks it.)
 uint32_t OrderKey(float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 float FromOrderKey(uint32_t key) {
-  return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key);
+  const uint32_t bits = (key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key;
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 }  // namespace
