@@ -60,6 +60,7 @@ void CharacterActions::OnCreate() { RequireNameLength(name, "CharacterActions");
 void CharacterActions::OnStart() {
   charMov = GetComponentInParent<CharacterMovement>();
   gridLayerMask_ = GridLayerMask();
+  if (deadVFX) EffectPool::Provide(GetScene(), *deadVFX, 1);  // a character dies once
 }
 
 void CharacterActions::OnFrame() {

@@ -22,6 +22,8 @@ namespace game {
 namespace {
 // Beams a jet keeps track of at once: its flight's two effects and the pairs still fading out.
 constexpr size_t kShownBeamRoom = 16;
+// A beam lingers a second after its tank runs dry, shorter than a refilled tank lasts.
+constexpr size_t kBeamsOutAtOnce = 2;
 }  // namespace
 
 void WaterJet::Fields(platform::FieldVisitor& visitor) {
@@ -45,8 +47,14 @@ void WaterJet::OnStart() {
   GetTransform().ReserveChildren(GetTransform().Children().size() + kShownBeamRoom / 2);
   // A dry spell's gallons are cleared soon after take-off, long before the tank runs dry again.
   character->waterGallons.reserve(kGallonsPerDrySpell);
-  (void)GetScene().System<platform::SpawnPool>();  // made now, not at the first dry spell
-  if (!GetScene().Headless()) (void)GetScene().System<EffectPool>();  // likewise, where effects show
+  // The pools are made and sized now, not at the first dry spell: a character has one dry
+  // spell's gallons out at once, and its beam with the one still fading out.
+  if (gallonTemplate) platform::SpawnPool::Provide(GetScene(), *gallonTemplate, kGallonsPerDrySpell);
+  (void)GetScene().System<platform::SpawnPool>();
+  if (!GetScene().Headless()) {
+    if (waterJetTemplate) platform::SpawnPool::Provide(GetScene(), *waterJetTemplate, kBeamsOutAtOnce);
+    (void)GetScene().System<EffectPool>();  // likewise, where effects show
+  }
   parentCharacter = character->GetTransform().Parent();
   if (parentCharacter) {
     charController = parentCharacter->GetComponent<platform::CharacterCapsule>();

@@ -57,6 +57,9 @@ void GridElement::OnStart() {
   highlightEffect = GetComponent<platform::HighlightEffect>();
   if (highlightEffect) highlightEffect->SetEnabled(false);
   if (currentCharacter.Get()) WatererChanged();  // watered before its first activation
+  // Room for a burst of each kind showing over every tile at once, made while the board loads.
+  if (destroyVFX) EffectPool::Provide(GetScene(), *destroyVFX, 1);
+  if (fortifyVFX) EffectPool::Provide(GetScene(), *fortifyVFX, 1);
 }
 
 bool GridElement::RefreshHighlight() {

@@ -28,6 +28,14 @@ platform::SceneObject* EffectPool::Play(const platform::SceneTemplate& source, c
   return copy->object.Live();
 }
 
+void EffectPool::Provide(platform::Scene& scene, const platform::SceneTemplate& source, size_t copies) {
+  if (scene.Headless()) return;
+  EffectPool& pool = scene.System<EffectPool>();
+  pool.provided_ += copies;
+  pool.copies_.reserve(pool.provided_);
+  platform::SpawnPool::Provide(scene, source, copies);
+}
+
 void EffectPool::EndFrame() {
   const double now = scene_.SceneTime();
   for (Copy& copy : copies_) {

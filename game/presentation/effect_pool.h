@@ -32,6 +32,10 @@ class EffectPool : public platform::SceneSystem {
   platform::SceneObject* Play(const platform::SceneTemplate& source, const platform::Vec3& position,
                               float lifetime);
 
+  // Room for `copies` more copies of `source` showing at once, made while the scene loads so the
+  // bursts in play build into it; nothing in a headless scene.
+  static void Provide(platform::Scene& scene, const platform::SceneTemplate& source, size_t copies);
+
   // Switches off the copies whose time is up.
   void EndFrame() override;
 
@@ -50,6 +54,7 @@ class EffectPool : public platform::SceneSystem {
 
   static constexpr size_t kCopyRoom = 256;
   platform::Scene& scene_;
+  size_t provided_ = 0;  // copies the scene said may show at once
   std::vector<Copy> copies_;
 };
 

@@ -11,6 +11,13 @@
 namespace platform {
 namespace {
 
+// Scratch list of the components a build made, reused across builds. One list for every kind of
+// build: a first build into recycled storage finds it grown by the scene's loading.
+std::vector<Component*>& CreatedScratch() {
+  static std::vector<Component*> created;
+  return created;
+}
+
 // Builds a copy of `prototype`, making each object with `makeObject(entry, parent)` and each
 // component with `makeComponent(index)`: a new build and a build into recycled storage take
 // the very same steps in the same order.
@@ -32,7 +39,7 @@ void BuildCopy(const HierarchyPrototype& prototype, Transform* parent, std::vect
     if (!entry.active) object.SetActive(false);
   }
   // Every component exists before any field is copied, so references across objects resolve.
-  static std::vector<Component*> created;  // scratch, reused across builds
+  std::vector<Component*>& created = CreatedScratch();
   const size_t createdBase = created.size();
   for (size_t i = 0; i < objects.size(); ++i) {
     const HierarchyPrototype::ObjectEntry& entry = objects[i];
@@ -55,7 +62,65 @@ void BuildCopy(const HierarchyPrototype& prototype, Transform* parent, std::vect
   created.resize(createdBase);
 }
 
+// Walks a component's values on the tape as a build would, only sizing its lists: a build into
+// the component later fills them without growing them (types that keep their list room across
+// a rebuild hand it on). Every other value is passed over.
+class ListRoomVisitor final : public FieldVisitor {
+ public:
+  ListRoomVisitor(const FieldTape& tape, size_t first) : tape_(tape), next_(first) {}
+
+  void Visit(const char*, bool&) override { ++next_; }
+  void Visit(const char*, int32_t&) override { ++next_; }
+  void Visit(const char*, float&) override { ++next_; }
+  void Visit(const char*, std::string&) override { ++next_; }
+  void Visit(const char*, Vec2&) override { ++next_; }
+  void Visit(const char*, Vec3&) override { ++next_; }
+  void Visit(const char*, Vec4&) override { ++next_; }
+  void Visit(const char*, Quat&) override { ++next_; }
+  void Visit(const char*, Color&) override { ++next_; }
+  void Visit(const char*, AnimationCurve&) override { ++next_; }
+  void VisitEnum(const char*, int&, const EnumInfo&) override { ++next_; }
+  void VisitRef(const char*, RefSlot&) override { ++next_; }
+  void VisitAsset(const char*, AssetSlot&) override { ++next_; }
+  void VisitTemplate(const char*, TemplateRef&) override { ++next_; }
+  void VisitEvent(const char*, EventSlot&) override { ++next_; }
+  void VisitRecord(const char*, Reflected& record) override { record.Fields(*this); }
+  void VisitList(const char*, ListSlot& list) override {
+    const auto* size = next_ < tape_.values.size() ? std::get_if<FieldTape::ListValue>(&tape_.values[next_]) : nullptr;
+    ++next_;
+    if (!size) return;  // the build itself reports a tape that does not match
+    list.Resize(size->size);
+    for (uint32_t i = 0; i < size->size; ++i) list.VisitElement(*this, i);
+  }
+
+ private:
+  const FieldTape& tape_;
+  size_t next_;
+};
+
 }  // namespace
+
+void HierarchyPrototype::MakeStorage(Scene& scene, RecycledCopy& into) const {
+  into.objects.clear();
+  into.components.clear();
+  into.objects.reserve(objects_.size());
+  into.components.reserve(components_.size());
+  std::vector<size_t> children(objects_.size(), 0);
+  for (const ObjectEntry& entry : objects_) {
+    if (entry.parent >= 0) ++children[static_cast<size_t>(entry.parent)];
+  }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const ObjectEntry& entry = objects_[i];
+    into.objects.push_back(ObjectRecycler::BlankObject(scene, entry.name, entry.tag, entry.componentCount, children[i]));
+    for (uint32_t c = entry.firstComponent; c < entry.firstComponent + entry.componentCount; ++c) {
+      std::unique_ptr<Component> made = components_[c].type->create();
+      ObjectRecycler::GiveBackHandle(*made);
+      ListRoomVisitor sizer(tape_, components_[c].firstValue);
+      made->Fields(sizer);
+      into.components.push_back(std::move(made));
+    }
+  }
+}
 
 void HierarchyPrototype::Instantiate(Scene& scene, Transform* parent, std::vector<SceneObject*>& built) const {
   InstantiateWith(scene, parent, built, nullptr);

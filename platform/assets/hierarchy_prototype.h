@@ -50,6 +50,10 @@ class HierarchyPrototype {
   // every component of a type that can be made anew in place.
   bool Fits(std::span<SceneObject* const> objects) const;
   bool FitsStorage(const RecycledCopy& storage) const;
+  // Storage that fits (FitsStorage) with the room a build into it needs: objects with room for
+  // their components and children, components of the right types with room for their lists. No
+  // copy is built: nothing joins `scene`, no handle is taken.
+  void MakeStorage(Scene& scene, RecycledCopy& into) const;
 
   std::vector<ObjectEntry>& Objects() { return objects_; }
   const std::vector<ObjectEntry>& Objects() const { return objects_; }

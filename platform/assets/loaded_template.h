@@ -22,6 +22,10 @@ class LoadedTemplate final : public SceneTemplate {
   bool Fits(std::span<SceneObject* const> objects) const override { return prototype_.Fits(objects); }
   bool FitsStorage(const RecycledCopy& storage) const override { return prototype_.FitsStorage(storage); }
   SceneObject& Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const override;
+  bool MakeStorage(Scene& scene, RecycledCopy& into) const override {
+    prototype_.MakeStorage(scene, into);
+    return true;
+  }
 
   const std::string& Path() const { return path_; }
   const HierarchyPrototype& Prototype() const { return prototype_; }

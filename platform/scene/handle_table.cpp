@@ -13,6 +13,18 @@ HandleTable::Handle HandleTable::Acquire() {
   return {static_cast<uint32_t>(slots.generations.size() - 1), 1};
 }
 
+void HandleTable::GiveBack(Handle handle) {
+  if (!IsAlive(handle)) return;
+  HandleSlots& slots = EngineContext::Current().handles;
+  // A slot made new has generation 1; one taken from the free list was released before, so its
+  // generation is higher.
+  if (handle.generation == 1 && handle.index + 1 == slots.generations.size()) {
+    slots.generations.pop_back();
+  } else {
+    slots.freeList.push_back(handle.index);
+  }
+}
+
 void HandleTable::Release(Handle handle) {
   if (!IsAlive(handle)) return;
   HandleSlots& slots = EngineContext::Current().handles;

@@ -19,6 +19,10 @@ class HandleTable {
 
   static Handle Acquire();
   static void Release(Handle handle);
+  // Undoes the Acquire that handed out `handle`, which must be the last one made: the slot goes
+  // back as it was, generation unchanged, and the next Acquire hands out the same handle again.
+  // For storage made ahead that must not shift the handles later objects get.
+  static void GiveBack(Handle handle);
   static bool IsAlive(Handle handle) {
     const std::vector<uint32_t>& slots = EngineContext::Current().handles.generations;
     return handle.generation != 0 && handle.index < slots.size() && slots[handle.index] == handle.generation;

@@ -98,6 +98,25 @@ size_t ObjectRecycler::ParkedCount(const Scene& scene) { return scene.parked_.si
 
 bool ObjectRecycler::DeadComponentsListed(const Scene& scene) { return scene.deadComponents_ > 0; }
 
+std::unique_ptr<SceneObject> ObjectRecycler::BlankObject(Scene& scene, const std::string& name, const std::string& tag,
+                                                         size_t components, size_t children) {
+  std::unique_ptr<SceneObject> object(new SceneObject(scene, name));
+  // Made last, given back first: the handle table ends as it began.
+  HandleTable::GiveBack(object->transform_.handle_);
+  HandleTable::GiveBack(object->handle_);
+  object->transform_.handle_ = {};
+  object->handle_ = {};
+  object->SetTag(tag);
+  object->components_.reserve(components);
+  object->transform_.children_.reserve(children);
+  return object;
+}
+
+void ObjectRecycler::GiveBackHandle(Component& made) {
+  HandleTable::GiveBack(made.handle_);
+  made.handle_ = {};
+}
+
 SceneObject& ObjectRecycler::Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,
                                       const std::string& tag, Transform* parent) {
   SceneObject& object = *storage;

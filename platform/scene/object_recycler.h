@@ -40,6 +40,15 @@ class ObjectRecycler {
   // component taken back must not be listed again before that list is swept.
   static bool DeadComponentsListed(const Scene& scene);
 
+  // Storage for an object with room for `components` and `children`, belonging to no scene's
+  // lists and holding no handle (Recreate makes the object in it). Its name and tag are kept by
+  // `scene` now, so the object made in it later finds them there.
+  static std::unique_ptr<SceneObject> BlankObject(Scene& scene, const std::string& name, const std::string& tag,
+                                                  size_t components, size_t children);
+  // Gives back the handle a component just made took, so storage made ahead leaves the handles
+  // of every later object as they would have been.
+  static void GiveBackHandle(Component& made);
+
   // A new object made in `storage`, as Scene::CreateObject makes one, with `tag` set; the old
   // object's list room is kept.
   static SceneObject& Recreate(Scene& scene, std::unique_ptr<SceneObject> storage, const std::string& name,

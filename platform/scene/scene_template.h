@@ -24,6 +24,10 @@ class SceneTemplate {
   // The same for storage already taken back (objects and components in build order).
   virtual bool FitsStorage(const RecycledCopy& /*storage*/) const { return false; }
   virtual SceneObject& Rebuild(Scene& scene, Transform* parent, RecycledCopy& storage) const;
+  // Fills `into` with storage that fits (FitsStorage) without building a copy into `scene`: a
+  // pool made at load takes the allocations its later spawns would make. False when this
+  // template cannot.
+  virtual bool MakeStorage(Scene& /*scene*/, RecycledCopy& /*into*/) const { return false; }
 };
 
 }  // namespace platform

@@ -72,6 +72,47 @@ SceneObject& SpawnPool::SpawnPlaced(const SceneTemplate& source, Transform* pare
   return *root;
 }
 
+void SpawnPool::Provide(Scene& scene, const SceneTemplate& source, size_t copies) {
+  scene.System<SpawnPool>().Provide(source, copies);
+}
+
+void SpawnPool::Provide(const SceneTemplate& source, size_t copies) {
+  if (!source.Rebuilds()) return;
+  size_t& wanted = WantedOf(source);
+  wanted += copies;
+  for (size_t have = CopiesOf(source); have < wanted; ++have) {
+    Copy* copy = TakeLeftOver(source);
+    if (!copy) {
+      copy = NewRecord();
+      // Storage of a type that cannot be made anew in place is no use: such copies spawn anew.
+      if (!source.MakeStorage(scene_, copy->storage) || !source.FitsStorage(copy->storage)) {
+        copy->storage.objects.clear();
+        copy->storage.components.clear();
+        unused_.push_back(copy);
+        return;
+      }
+      copy->swept = true;  // its components were never listed
+    }
+    copy->source = &source;
+    copy->objects.reserve(copy->storage.objects.size());
+    spare_.push_back(copy);
+  }
+}
+
+size_t SpawnPool::CopiesOf(const SceneTemplate& source) const {
+  size_t count = SpareCopies(source);
+  for (const Copy* copy : spawned_) count += copy->source == &source ? 1 : 0;
+  return count;
+}
+
+size_t& SpawnPool::WantedOf(const SceneTemplate& source) {
+  for (Wanted& entry : wanted_) {
+    if (entry.source == &source) return entry.copies;
+  }
+  wanted_.push_back({&source, 0});
+  return wanted_.back().copies;
+}
+
 size_t SpawnPool::SpareCopies(const SceneTemplate& source) const {
   size_t count = 0;
   for (const Copy* copy : spare_) count += copy->source == &source ? 1 : 0;

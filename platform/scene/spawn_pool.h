@@ -34,6 +34,13 @@ class SpawnPool : public SceneSystem {
   static SceneObject& Spawn(Scene& scene, const SceneTemplate& source, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
 
+  // Room for `copies` more copies of `source` out at once than earlier calls asked for (copies
+  // already out count toward it): storage left by earlier scenes, or made now, waits for the
+  // spawns, so a scene that sizes its pools while it loads stops allocating for them. A template
+  // that cannot make storage is left to spawn anew.
+  static void Provide(Scene& scene, const SceneTemplate& source, size_t copies);
+  void Provide(const SceneTemplate& source, size_t copies);
+
   // Copies whose storage waits for the next spawn of `source`.
   size_t SpareCopies(const SceneTemplate& source) const;
 
@@ -57,7 +64,15 @@ class SpawnPool : public SceneSystem {
   void TakeBackDestroyed();
   void ListObjects(SceneObject& root, std::vector<SceneObject*>& out);
 
+  struct Wanted {
+    const SceneTemplate* source;
+    size_t copies;
+  };
+  size_t CopiesOf(const SceneTemplate& source) const;
+  size_t& WantedOf(const SceneTemplate& source);
+
   Scene& scene_;
+  std::vector<Wanted> wanted_;  // copies each provided template may have out at once
   std::vector<std::unique_ptr<Copy>> copies_;  // owns every record
   std::vector<Copy*> spawned_;
   std::vector<Copy*> spare_;

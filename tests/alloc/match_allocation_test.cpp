@@ -124,14 +124,14 @@ namespace {
 // second frame to the end panel's fade, spawning, picking up, clearing and dying included: what
 // they make, they build into what the matches before left (tick lists, event lists and copies'
 // storage keep their room across scenes). Each game plays three matches; only the very first
-// match is unmeasured. A match with more gallons out at once than any before it still builds the
-// extra copies; these seeds never do.
+// match is unmeasured. Every character's gallons are made while its match loads, so a match with
+// more of them out at once than any before (seed 2's third) builds none in play either.
 TEST(MatchAllocations, MatchesAfterAProcesssFirstAllocateNothingAfterTheirFirstFrame) {
   platform::Log::SetQuiet(true);
   constexpr int kMatchFrames = 200 * 60;
   const int endFrames = static_cast<int>(app::Autopilot::kEndPanelDelay / app::HeadlessGame::kFrameStep) - 1;
   bool first = true;
-  for (const uint64_t seed : {1u, 3u, 5u}) {
+  for (const uint64_t seed : {1u, 2u, 3u, 5u}) {
     app::HeadlessGame::Setup setup;
     setup.assetFolder = app::GameSetup::DefaultAssetFolder();
     setup.seed = seed;

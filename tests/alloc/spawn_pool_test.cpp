@@ -186,3 +186,64 @@ TEST(SpawnPool, ACopyDestroyedBeforeItStartedIsTakenBackOnceTheStartQueueDropsIt
 
 }  // namespace
 
+
+namespace {
+
+// Copies built into storage a pool made while the scene loaded: each is the copy a plain spawn
+// makes, and the spawns allocate nothing. Room asked for twice adds up.
+TEST(SpawnPool, ProvidedStorageServesSpawnsAsPlainCopiesWithoutAllocating) {
+  constexpr size_t kCopies = 3;
+  struct Spawned {
+    std::vector<Identity> copies;
+    size_t allocations = 0;
+    size_t spareAfter = 0;
+  };
+  const auto spawnAll = [](bool provided) {
+    ScopedEngineContext context;
+    GallonScene world;
+    Scene& scene = world.Active();
+    // Plain copies made and destroyed first, twice, grow the scene's own lists to fit three.
+    for (int round = 0; round < 2; ++round) {
+      for (size_t i = 0; i < kCopies; ++i) scene.Destroy(scene.Spawn(world.Gallon()));
+      world.RunFrames(3);
+    }
+    if (provided) {
+      SpawnPool::Provide(scene, world.Gallon(), 1);
+      SpawnPool::Provide(scene, world.Gallon(), kCopies - 1);
+    }
+    std::vector<SceneObject*> roots;
+    roots.reserve(kCopies);
+    alloc_test::AllocationWindow window;
+    for (size_t i = 0; i < kCopies; ++i) roots.push_back(&SpawnPool::Spawn(scene, world.Gallon()));
+    Spawned spawned;
+    spawned.allocations = window.Allocations();
+    for (SceneObject* root : roots) spawned.copies.push_back(IdentityOf(*root));
+    world.RunFrames(2);
+    spawned.spareAfter = scene.System<SpawnPool>().SpareCopies(world.Gallon());
+    return spawned;
+  };
+  const Spawned fresh = spawnAll(false);
+  const Spawned provided = spawnAll(true);
+  ASSERT_EQ(provided.copies.size(), fresh.copies.size());
+  for (size_t i = 0; i < fresh.copies.size(); ++i) {
+    EXPECT_EQ(provided.copies[i].handles, fresh.copies[i].handles) << "copy " << i;
+    EXPECT_EQ(provided.copies[i].collider, fresh.copies[i].collider) << "copy " << i;
+  }
+  EXPECT_GT(fresh.allocations, 0u);
+  EXPECT_EQ(provided.allocations, 0u);
+  EXPECT_EQ(provided.spareAfter, 0u) << "every provided copy was taken";
+}
+
+// The room asked for adds up across calls, and a copy already out counts toward it.
+TEST(SpawnPool, ProvideCountsTheCopiesAlreadyOut) {
+  ScopedEngineContext context;
+  GallonScene world;
+  Scene& scene = world.Active();
+  SpawnPool::Spawn(scene, world.Gallon());
+  SpawnPool::Provide(scene, world.Gallon(), 2);
+  EXPECT_EQ(scene.System<SpawnPool>().SpareCopies(world.Gallon()), 1u) << "one out and one spare make two";
+  SpawnPool::Provide(scene, world.Gallon(), 1);
+  EXPECT_EQ(scene.System<SpawnPool>().SpareCopies(world.Gallon()), 2u) << "one out and two spare make three";
+}
+
+}  // namespace
