@@ -5,29 +5,14 @@
 #include "platform/libraries/shared_library.h"
 
 namespace platform {
-namespace {
-
-struct LoadedEgl {
-  EglLibrary table;
-  std::string failure;
-};
-
-LoadedEgl LoadEgl() {
-  LoadedEgl loaded;
-  SharedLibrary library = SharedLibrary::Open(EglLibrary::kFileName);
-#define HEXGROVE_EGL_FIND(name) library.Find(#name, loaded.table.name);
-  HEXGROVE_EGL_FUNCTIONS(HEXGROVE_EGL_FIND)
-#undef HEXGROVE_EGL_FIND
-  loaded.failure = library.Failure();
-  return loaded;
-}
-
-}  // namespace
 
 const EglLibrary* EglLibrary::Load(std::string* failure) {
-  static const LoadedEgl loaded = LoadEgl();
-  if (failure) *failure = loaded.failure;
-  return loaded.failure.empty() ? &loaded.table : nullptr;
+  const auto fillTable = [](SharedLibrary& library, EglLibrary& table) {
+#define HEXGROVE_EGL_FIND(name) library.Find(#name, table.name);
+    HEXGROVE_EGL_FUNCTIONS(HEXGROVE_EGL_FIND)
+#undef HEXGROVE_EGL_FIND
+  };
+  return LoadTableOnce<EglLibrary>(kFileName, fillTable, failure);
 }
 
 }  // namespace platform

@@ -19,29 +19,14 @@ const OpenAlLibrary* OpenAlLibrary::Load(std::string* failure) {
 #include "platform/libraries/shared_library.h"
 
 namespace platform {
-namespace {
-
-struct LoadedOpenAl {
-  OpenAlLibrary table;
-  std::string failure;
-};
-
-LoadedOpenAl LoadOpenAl() {
-  LoadedOpenAl loaded;
-  SharedLibrary library = SharedLibrary::Open(OpenAlLibrary::kFileName);
-#define HEXGROVE_OPENAL_FIND(name) library.Find(#name, loaded.table.name);
-  HEXGROVE_OPENAL_FUNCTIONS(HEXGROVE_OPENAL_FIND)
-#undef HEXGROVE_OPENAL_FIND
-  loaded.failure = library.Failure();
-  return loaded;
-}
-
-}  // namespace
 
 const OpenAlLibrary* OpenAlLibrary::Load(std::string* failure) {
-  static const LoadedOpenAl loaded = LoadOpenAl();
-  if (failure) *failure = loaded.failure;
-  return loaded.failure.empty() ? &loaded.table : nullptr;
+  const auto fillTable = [](SharedLibrary& library, OpenAlLibrary& table) {
+#define HEXGROVE_OPENAL_FIND(name) library.Find(#name, table.name);
+    HEXGROVE_OPENAL_FUNCTIONS(HEXGROVE_OPENAL_FIND)
+#undef HEXGROVE_OPENAL_FIND
+  };
+  return LoadTableOnce<OpenAlLibrary>(kFileName, fillTable, failure);
 }
 
 }  // namespace platform

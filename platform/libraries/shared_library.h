@@ -36,4 +36,24 @@ class SharedLibrary {
   std::string failure_;
 };
 
+// The table of entry points `fillTable(library, table)` finds in `fileName`, loaded on the first
+// call and kept for the process; null with the reason in *failure when any entry is missing.
+// Each call site's `fillTable` has its own type, so each table is loaded once.
+template <class Table, class FillTable>
+const Table* LoadTableOnce(const char* fileName, FillTable fillTable, std::string* failure) {
+  struct Loaded {
+    Table table;
+    std::string failure;
+  };
+  static const Loaded loaded = [&] {
+    Loaded result;
+    SharedLibrary library = SharedLibrary::Open(fileName);
+    fillTable(library, result.table);
+    result.failure = library.Failure();
+    return result;
+  }();
+  if (failure) *failure = loaded.failure;
+  return loaded.failure.empty() ? &loaded.table : nullptr;
+}
+
 }  // namespace platform
